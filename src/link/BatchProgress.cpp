@@ -1,5 +1,6 @@
 #include "link/BatchProgress.h"
 
+#include <cstring>
 #include <list>
 
 #include "records/CSqlManagement.h"
@@ -10,12 +11,35 @@ CBatchProgress::CBatchProgress(CSqlManagement& store, std::vector<std::string> m
     : m_store(store), m_macs(std::move(macs)) {}
 
 void CBatchProgress::PollResults(const DeviceResultSeen& seen) {
+    std::list<ap_info_stu> rows;
+    int rowCount = 0;
+    int successCount = 0;
+    int failCount = 0;
+    m_store.ListDevices(rows, rowCount, successCount, failCount, true, SortByMac, u"");
+    std::unordered_map<std::string, DeviceResult> current;
+    current.reserve(rows.size());
+    for (const ap_info_stu& row : rows)
+        current.emplace(std::string(row.mac, strnlen(row.mac, sizeof row.mac)),
+                        CombineStatuses(row.para_status, row.logo_status, row.antitheft_status));
+    std::vector<std::pair<std::string, int>> changed;
+    std::vector<DeviceResult> results;
+    results.reserve(m_macs.size());
     for (const std::string& mac : m_macs) {
-        const DeviceResult result = m_store.GetDeviceResult(mac);
-        m_store.SetResult(mac, result);
-        if (seen)
-            seen(mac, result);
+        const auto found = current.find(mac);
+        // A device without a row reads as not started, and there is no row to write to.
+        const DeviceResult result = found == current.end() ? ResultNotStarted : found->second;
+        const auto written = m_written.find(mac);
+        if (found != current.end() && (written == m_written.end() || written->second != result)) {
+            changed.emplace_back(mac, result);
+            m_written[mac] = result;
+        }
+        results.push_back(result);
     }
+    if (!changed.empty())
+        m_store.SetResults(changed);
+    if (seen)
+        for (std::size_t i = 0; i < m_macs.size(); ++i)
+            seen(m_macs[i], results[i]);
 }
 
 void CBatchProgress::RefreshCounts() {
