@@ -13,6 +13,7 @@
 #include "content/AntiTheftApply.h"
 #include "ui/pages/CAboutDlg.h"
 #include "ui/pages/CAntiTheftProtectionDlg.h"
+#include "ui/pages/CDeviceCustomizationDlg.h"
 #include "ui/pages/CDevicesControlDlg.h"
 #include "ui/pages/CEmptyPageDlg.h"
 #include "ui/pages/CSelectAdapterDlg.h"
@@ -126,6 +127,8 @@ QWidget* CApplicationDlg::CreatePage(int pageId) {
     if (m_services.Valid() && pageId == kPageAntiTheft)
         return new CAntiTheftProtectionDlg(
             std::make_unique<CLinkAntiTheftTarget>(*m_services.store, *m_services.manager), this);
+    if (m_services.Valid() && pageId == kPageCustomization)
+        return new CDeviceCustomizationDlg(m_services.store, this);
     return new CEmptyPageDlg(pageId, this);
 }
 

@@ -1,0 +1,40 @@
+// Runs the spreadsheet opener on a thread of its own, so that the window keeps painting and
+// answering (and the program can still be closed) while the user edits the sheet.
+//
+// Threading: Start, Running and the destructor are called on the UI thread. The opener runs
+// on a detached worker thread; its result is handed back through `context`'s event queue, so
+// `done` runs on the UI thread, and never once this object (or `context`) is gone: a sheet
+// still open when the page is destroyed is left to the user and its result dropped.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/SheetOpener.h"
+
+class QObject;
+
+namespace lumicord {
+
+class CBackgroundSheetOpener {
+public:
+    using Done = std::function<void(bool opened, const std::string& note)>;
+
+    explicit CBackgroundSheetOpener(QObject* context);
+    ~CBackgroundSheetOpener();
+    CBackgroundSheetOpener(const CBackgroundSheetOpener&) = delete;
+    CBackgroundSheetOpener& operator=(const CBackgroundSheetOpener&) = delete;
+
+    // Opens `sheetPath` with `opener` (OpenDeviceSheet's rules) and calls `done` with the
+    // outcome. False, and nothing started, while an earlier sheet is still open.
+    bool Start(const std::string& sheetPath, SheetOpener opener, Done done);
+    bool Running() const { return m_running; }
+
+private:
+    struct Link;
+    std::shared_ptr<Link> m_link;
+    bool m_running = false;
+};
+
+} // namespace lumicord

@@ -1,0 +1,432 @@
+#include "ui/pages/CDeviceCustomizationDlg.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenu>
+
+#include "content/DeviceSheet.h"
+#include "content/FieldValidation.h"
+#include "content/JsonConfig.h"
+#include "content/XmlConfig.h"
+#include "platform/LocalClock.h"
+#include "platform/ProgramDirectory.h"
+#include "ui/pages/AntiTheftLook.h"
+#include "ui/pages/CApplicationDlg.h"
+#include "ui/pages/CustomizationLayout.h"
+#include "ui/toolkit/ApplicationContext.h"
+#include "ui/toolkit/CNoteDlg.h"
+#include "ui/toolkit/CTButtonPicture.h"
+#include "ui/toolkit/CTStaticGdiplus.h"
+#include "ui/toolkit/FileDialogs.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/WindowMessageEvent.h"
+#include "ui/toolkit/WindowTranslation.h"
+
+namespace lumicord {
+namespace {
+
+constexpr int kTemplate = 162;
+const QString kNamePrefix = QStringLiteral("      "); // six spaces before a file name
+const QString kLogoFilter = QStringLiteral(
+    "图片文件 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|PNG 文件 (*.png)|*.png|"
+    "JPEG 文件 (*.jpg;*.jpeg)|*.jpg;*.jpeg|BMP 文件 (*.bmp)|*.bmp||");
+const QString kConfigFilter = QStringLiteral(
+    "Files (*.xml;*.json)|*.xml;*.json|XML Files (*.xml)|*.xml|JSON Files (*.json)|*.json||");
+const QString kImageLoadFailed =
+    QStringLiteral("Image loading failed!Please confirm that the file format is correct "
+                   "(supports PNG / JPG / BMP).");
+
+// The extension of a name button's text (from its last dot), in lower case.
+QString LowerExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+// A label's text translated line by line: the language file cannot hold a line feed in a key.
+QString TranslateLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = TranslateQText(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ToQPath(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+} // namespace
+
+CDeviceCustomizationDlg::CDeviceCustomizationDlg(CSqlManagement* store, QWidget* parent)
+    : CTDialog(kTemplate, parent), m_programDirectory(ProgramDirectory()),
+      m_opener([](const std::string& path, std::string& note) {
+          return OpenWithDesktopApplication(path, note);
+      }),
+      m_store(store), m_sheetOpener(this) {
+    TranslateWindow(this);
+    m_fillEnabled = true;
+    m_fillColor = MakeColorRef(255, 255, 255);
+    StyleControls();
+    RecordLayout();
+    const std::pair<int, void (CDeviceCustomizationDlg::*)()> commands[] = {
+        {kChooseLogo, &CDeviceCustomizationDlg::OnChooseLogo},
+        {kLogoName, &CDeviceCustomizationDlg::OnEditLogo},
+        {kChooseConfig, &CDeviceCustomizationDlg::OnChooseConfig},
+        {kConfigName, &CDeviceCustomizationDlg::OnModifyConfig},
+        {kCustomizeApply, &CDeviceCustomizationDlg::OnApply},
+        {kCustomizeCancel, &CDeviceCustomizationDlg::OnCancel},
+        {kCustomizeClose, &CDeviceCustomizationDlg::OnCancel},
+    };
+    for (const auto& [id, handler] : commands)
+        if (CTButtonPicture* button = Button(id))
+            connect(button, &QPushButton::clicked, this, handler);
+    for (const auto& [id, menuId] : {std::pair{kLogoName, kLogoMenu}, {kConfigName, kConfigMenu}}) {
+        CTButtonPicture* button = Button(id);
+        if (button == nullptr)
+            continue;
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, menuId] {
+            const auto menu = LoadNameMenu(menuId);
+            if (QAction* chosen = menu->exec(QCursor::pos()))
+                OnCommand(chosen->data().toInt());
+        });
+    }
+    Relayout();
+}
+
+CDeviceCustomizationDlg::~CDeviceCustomizationDlg() = default;
+
+void CDeviceCustomizationDlg::StyleControls() {
+    StyleLabel(*this, kCustomizeTitle, 17, 600, kLabelColor);
+    FitLabel(*this, kCustomizeTitle);
+    for (int id : {kLogoLabel, kConfigLabel}) {
+        StyleLabel(*this, id, 17, 400, kLabelColor);
+        // The labels end where their buttons begin.
+        ControlAs<CTStaticGdiplus>(id)->m_alignment = kStaticRightTop;
+        FitLabel(*this, id);
+    }
+    for (int id : {kLogoHint, kConfigHint}) {
+        StyleLabel(*this, id, 16, 400, kHintColor);
+        auto* hint = ControlAs<CTStaticGdiplus>(id);
+        hint->m_alignment = kStaticLeftTop;
+        hint->SetText(TranslateLines(hint->text()));
+        FitLabel(*this, id);
+        // The stand-in face may draw a line a few pixels wider than the page has room for
+        // beside the buttons; the hint then ends at the page's edge instead of past it.
+        const int overhang = hint->geometry().right() - (width() - 1);
+        if (overhang > 0)
+            hint->move(hint->x() - overhang, hint->y());
+    }
+    StyleSeparator(*this, kCustomizeUpperLine);
+    StyleSeparator(*this, kCustomizeLowerLine);
+    StyleCloseButton(Button(kCustomizeClose));
+    StyleApplyButton(Button(kCustomizeApply));
+    StyleCancelButton(Button(kCustomizeCancel));
+    const CSkinPaths& skin = ApplicationSkinPaths();
+    const std::pair<int, const std::string*> images[] = {
+        {kChooseLogo, &skin.chooseBtnNormal},
+        {kChooseConfig, &skin.chooseBtnNormal},
+        {kLogoName, &skin.btnPicFile},
+        {kConfigName, &skin.btnIniFile},
+    };
+    for (const auto& [id, file] : images) {
+        CTButtonPicture* button = Button(id);
+        if (button == nullptr)
+            continue;
+        const QString image = SkinFile(*file);
+        button->SetImages(image, image, image, image);
+        button->m_textColorNormal = button->m_textColorActive = button->m_textColorDisabled =
+            kLabelColor;
+        const bool name = id == kLogoName || id == kConfigName;
+        button->m_fontHeight = name ? 16 : 17;
+        button->m_fontWeight = 400;
+        if (name) {
+            // The name, after its six spaces, starts clear of the picture's file icon.
+            button->m_alignment = kAlignLeftCentre;
+            button->m_margin = 6;
+        }
+    }
+}
+
+void CDeviceCustomizationDlg::RecordLayout() {
+    m_pageRect = QRect(pos(), size());
+    for (int id : kMovingControls)
+        if (QWidget* control = Control(id))
+            m_recorded[id] = control->geometry();
+}
+
+CTButtonPicture* CDeviceCustomizationDlg::Button(int controlId) const {
+    return ControlAs<CTButtonPicture>(controlId);
+}
+
+QString CDeviceCustomizationDlg::LogoName() const {
+    const CTButtonPicture* button = Button(kLogoName);
+    return button != nullptr ? button->text() : QString();
+}
+
+QString CDeviceCustomizationDlg::ConfigName() const {
+    const CTButtonPicture* button = Button(kConfigName);
+    return button != nullptr ? button->text() : QString();
+}
+
+void CDeviceCustomizationDlg::SetSelectedDevices(const std::vector<std::string>& macs) {
+    m_content.macs = macs;
+}
+
+void CDeviceCustomizationDlg::Relayout() {
+    const bool logoNamed = !LogoName().isEmpty();
+    const bool configNamed = !ConfigName().isEmpty();
+    Control(kLogoName)->setVisible(logoNamed);
+    Control(kConfigName)->setVisible(configNamed);
+    const CustomizationPlacement placement =
+        PlaceCustomizationControls(m_recorded, m_pageRect.height(), logoNamed, configNamed);
+    for (const auto& [id, rect] : placement.rects)
+        Control(id)->setGeometry(rect);
+    resize(m_pageRect.width(), placement.pageHeight);
+    if (QWidget* owner = parentWidget())
+        move((owner->width() - width()) / 2, (owner->height() - height()) / 2);
+    SetRoundCorners(this, rect());
+    update();
+}
+
+void CDeviceCustomizationDlg::SetNameButton(int controlId, const std::string& path) {
+    CTButtonPicture* button = Button(controlId);
+    button->setText(kNamePrefix + QFileInfo(ToQPath(path)).fileName());
+    button->setToolTip(ToQPath(path));
+    button->update();
+}
+
+void CDeviceCustomizationDlg::ClearNameButton(int controlId) {
+    CTButtonPicture* button = Button(controlId);
+    button->setText(QString());
+    button->setToolTip(QString());
+}
+
+std::unique_ptr<QMenu> CDeviceCustomizationDlg::LoadNameMenu(int menuId) const {
+    auto menu = std::make_unique<QMenu>();
+    const bool logo = menuId == kLogoMenu;
+    menu->addAction(QStringLiteral("Edit"))->setData(logo ? kCommandEditLogo : kCommandEditConfig);
+    menu->addAction(QStringLiteral("Delete"))
+        ->setData(logo ? kCommandDeleteLogo : kCommandDeleteConfig);
+    TranslateMenu(menu.get());
+    QPalette white = menu->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    menu->setPalette(white);
+    return menu;
+}
+
+void CDeviceCustomizationDlg::OnCommand(int commandId) {
+    switch (commandId) {
+    case kCommandEditLogo:
+        OnEditLogo();
+        break;
+    case kCommandDeleteLogo:
+        OnDeleteLogo();
+        break;
+    case kCommandEditConfig:
+        OnModifyConfig();
+        break;
+    case kCommandDeleteConfig:
+        OnDeleteConfig();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDeviceCustomizationDlg::ShowNote(const QString& message) const {
+    CNoteDlg note(TranslateQText(QStringLiteral("Note")), TranslateQText(message), false,
+                  const_cast<CDeviceCustomizationDlg*>(this));
+    note.DoModal();
+}
+
+void CDeviceCustomizationDlg::ShowNotes(const std::string& lines) const {
+    for (const QString& line : QString::fromStdString(lines).split(QLatin1Char('\n')))
+        if (!line.isEmpty())
+            ShowNote(line);
+}
+
+bool CDeviceCustomizationDlg::Confirm(const QString& message) const {
+    CNoteDlg note(TranslateQText(QStringLiteral("Note")), TranslateQText(message), true,
+                  const_cast<CDeviceCustomizationDlg*>(this));
+    return note.DoModal() == kNoteOk;
+}
+
+void CDeviceCustomizationDlg::OnChooseLogo() {
+    const QString chosen = CFileDialog::GetOpenFileName(this, kLogoFilter);
+    if (chosen.isEmpty())
+        return;
+    QImageReader reader(chosen);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        // Sent as it is, a file that is no image would reach the devices as their logo.
+        ShowNote(kImageLoadFailed);
+        ClearNameButton(kLogoName);
+        Relayout();
+        return;
+    }
+    m_logoPath = chosen.toStdString();
+    if (image.width() > kLogoMaxWidth || image.height() > kLogoMaxHeight) {
+        const std::optional<std::string> cropped = RunCrop(m_logoPath);
+        if (!cropped) {
+            ClearNameButton(kLogoName);
+            Relayout();
+            return;
+        }
+        m_logoPath = *cropped;
+    }
+    SetNameButton(kLogoName, m_logoPath);
+    Relayout();
+}
+
+void CDeviceCustomizationDlg::OnEditLogo() {
+    if (const std::optional<std::string> cropped = RunCrop(m_logoPath)) {
+        m_logoPath = *cropped;
+        SetNameButton(kLogoName, m_logoPath);
+    } else {
+        ClearNameButton(kLogoName);
+    }
+    Relayout();
+}
+
+void CDeviceCustomizationDlg::OnDeleteLogo() {
+    ClearNameButton(kLogoName);
+    Relayout();
+}
+
+std::optional<std::string> CDeviceCustomizationDlg::RunCrop(const std::string& inputPath) {
+    (void)inputPath;
+    return std::nullopt;
+}
+
+void CDeviceCustomizationDlg::OnChooseConfig() {
+    const QString chosen = CFileDialog::GetOpenFileName(this, kConfigFilter);
+    if (chosen.isEmpty())
+        return;
+    // The sheet and its summary stay: a sheet edited for an older file can be reused.
+    m_content.sourcePath = chosen.toStdString();
+    SetNameButton(kConfigName, m_content.sourcePath);
+    Relayout();
+}
+
+void CDeviceCustomizationDlg::OnDeleteConfig() {
+    ClearNameButton(kConfigName);
+    m_content.sheetPath.clear();
+    Relayout();
+}
+
+bool CDeviceCustomizationDlg::ReadSummary() {
+    m_content.summary = config_value_stu{};
+    if (LowerExtension(ConfigName()) == QLatin1String(".xml")) {
+        if (ReadXmlSummary(m_content.summary, m_content.sourcePath))
+            return true;
+        ShowNote(QStringLiteral("Failed to open the XML file!"));
+        return false;
+    }
+    std::string error;
+    if (ReadJsonSummary(error, m_content.summary, m_content.sourcePath))
+        return true;
+    ShowNotes(error);
+    return false;
+}
+
+void CDeviceCustomizationDlg::OnModifyConfig() {
+    const QString name = ConfigName();
+    if (name.isEmpty()) {
+        ShowNote(QStringLiteral("Please select the xml or json file"));
+        return;
+    }
+    const QString extension = LowerExtension(name);
+    if (extension != QLatin1String(".xml") && extension != QLatin1String(".json")) {
+        ShowNote(QStringLiteral("Modify file is not .xml or .json file!"));
+        return;
+    }
+    if (!Confirm(QStringLiteral("Are you sure you want to modify configration?")))
+        return;
+    if (!ReadSummary())
+        return;
+    std::string note;
+    if (m_store == nullptr ||
+        !WriteDeviceSheet(m_content, *m_store, m_programDirectory, ReadLocalTime(), note)) {
+        ShowNotes(note);
+        ShowNote(QStringLiteral("Create excel fields Info error!"));
+        return;
+    }
+    OpenSheetForEditing();
+}
+
+void CDeviceCustomizationDlg::OpenSheetForEditing() {
+    const bool started = m_sheetOpener.Start(
+        m_content.sheetPath, m_opener,
+        [this](bool opened, const std::string& note) { OnSheetClosed(opened, note); });
+    if (started)
+        setEnabled(false);
+}
+
+void CDeviceCustomizationDlg::OnSheetClosed(bool opened, const std::string& note) {
+    setEnabled(true);
+    if (QWidget* mainWindow = window()) {
+        mainWindow->raise();
+        mainWindow->activateWindow();
+    }
+    if (!opened)
+        ShowNotes(note);
+}
+
+bool CDeviceCustomizationDlg::SheetRowsAccepted() {
+    if (!ReadDeviceSheet(m_content)) {
+        ShowNote(QStringLiteral("Obtaining excel format information is incorrect!"));
+        return false;
+    }
+    std::u16string note;
+    if (ValidateDeviceRows(m_content.rows, m_content.summary, m_content.wirelessColumns, note))
+        return true;
+    ShowNote(ToQString(note)); // the field's message; the user corrects the sheet and applies again
+    OpenSheetForEditing();
+    return false;
+}
+
+void CDeviceCustomizationDlg::OnApply() {
+    const QString config = ConfigName();
+    const QString logo = LogoName();
+    if (config.isEmpty() && logo.isEmpty()) {
+        ShowNote(QStringLiteral("Please select a logo image or a configuration file!"));
+        return;
+    }
+    if (config.isEmpty()) {
+        m_mode = kSubmitLogo;
+        if (!Confirm(QStringLiteral("Are you sure you want to submit logo?")))
+            return;
+    } else {
+        m_mode = logo.isEmpty() ? kSubmitConfig : kSubmitLogoAndConfig;
+        const QString question =
+            m_mode == kSubmitLogoAndConfig
+                ? QStringLiteral("Are you sure you want to submit logo and configration?")
+                : QStringLiteral("Are you sure you want to submit configration?");
+        if (!Confirm(question))
+            return;
+        if (!m_content.sheetPath.empty() && !SheetRowsAccepted())
+            return;
+    }
+    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
+        if (QWidget* devices = mainWindow->Page(kPageDevices))
+            PostWindowMessage(devices, kCustomizeBatchMessage, 0,
+                              reinterpret_cast<std::intptr_t>(this));
+    ShowDevicesPage();
+    StartJobs();
+}
+
+void CDeviceCustomizationDlg::StartJobs() {}
+
+void CDeviceCustomizationDlg::OnCancel() {
+    ShowDevicesPage();
+}
+
+void CDeviceCustomizationDlg::ShowDevicesPage() {
+    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
+        mainWindow->ShowPage(kPageDevices);
+}
+
+} // namespace lumicord

@@ -1,0 +1,453 @@
+// The device customization page in the main window on the offscreen platform, driven through
+// the seams of the file dialog, the note box and the spreadsheet opener: the layout for each
+// pair of names, the logo and configuration choices, the menus, Modify configuration with the
+// page disabled while the sheet is open, and Apply with its checks and its jobs.
+#include <QMenu>
+#include <QtTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+#include "TempFolder.h"
+#include "TestSkin.h"
+#include "content/XlsBook.h"
+#include "records/CSqlManagement.h"
+#include "ui/pages/CApplicationDlg.h"
+#include "ui/pages/CDeviceCustomizationDlg.h"
+#include "ui/pages/CustomizationLayout.h"
+#include "ui/toolkit/ApplicationContext.h"
+#include "ui/toolkit/CNoteDlg.h"
+#include "ui/toolkit/CTButtonPicture.h"
+#include "ui/toolkit/FileDialogs.h"
+#include "ui/toolkit/WindowMessageEvent.h"
+
+using namespace lumicord;
+
+namespace {
+
+const QString kLoadFailed = QStringLiteral("Image loading failed!Please confirm that the file "
+                                           "format is correct (supports PNG / JPG / BMP).");
+
+std::string ContentData(const char* name) {
+    return std::string(LUMICORD_CONTENT_DATA) + "/" + name;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Closes every modal dialog that opens while it watches (the page's own notes are answered
+// through the seam, so any dialog here is one the test did not expect) and keeps its class,
+// so a fault shows as a failed comparison instead of a test that waits forever.
+class ModalWatch : public QObject {
+public:
+    ModalWatch() {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            seen << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        m_timer.start(20);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+// A spreadsheet opener for the worker thread: counts its calls, runs `edit` on the sheet and,
+// when held, waits until released (like a user who keeps the spreadsheet open).
+class TestOpener {
+public:
+    SheetOpener Function() {
+        return [this](const std::string& path, std::string& note) {
+            std::unique_lock lock(m_mutex);
+            ++m_calls;
+            m_lastPath = path;
+            m_cv.wait(lock, [this] { return !m_held; });
+            if (m_edit)
+                m_edit(path);
+            if (!m_opens)
+                note = "Open excel fail!";
+            return m_opens;
+        };
+    }
+    void Hold() {
+        const std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void Release() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_cv.notify_all();
+    }
+    void Fail() { m_opens = false; }
+    void OnEdit(std::function<void(const std::string&)> edit) { m_edit = std::move(edit); }
+    int Calls() {
+        const std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+    std::string LastPath() {
+        const std::lock_guard lock(m_mutex);
+        return m_lastPath;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_held = false;
+    bool m_opens = true;
+    int m_calls = 0;
+    std::string m_lastPath;
+    std::function<void(const std::string&)> m_edit;
+};
+
+} // namespace
+
+class CustomizationPageTest : public QObject {
+    Q_OBJECT
+    CSkinPaths m_skin = test::CommittedSkinPaths();
+    std::unique_ptr<TempFolder> m_folder;
+    std::unique_ptr<CSqlManagement> m_store;
+    std::unique_ptr<CApplicationDlg> m_window;
+    CDeviceCustomizationDlg* m_page = nullptr;
+    std::unique_ptr<TestOpener> m_opener;
+
+    std::string Folder() const { return m_folder->Path(); }
+    std::string WriteImage(const std::string& name, int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const std::string path = Folder() + name;
+        image.save(QString::fromStdString(path));
+        return path;
+    }
+    std::string CopyData(const char* name, const std::string& as) {
+        return m_folder->Write(as, ReadAll(ContentData(name)));
+    }
+    void ChooseLogo(const std::string& path) {
+        CFileDialog::setNextFileName(QString::fromStdString(path));
+        QTest::mouseClick(m_page->Button(kChooseLogo), Qt::LeftButton);
+    }
+    void ChooseConfig(const std::string& path) {
+        CFileDialog::setNextFileName(QString::fromStdString(path));
+        QTest::mouseClick(m_page->Button(kChooseConfig), Qt::LeftButton);
+    }
+    // Modify configuration, confirmed, up to the opener's return.
+    void Modify() {
+        const int calls = m_opener->Calls();
+        CNoteDlg::setNextAnswer(kNoteOk);
+        QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
+        QTRY_COMPARE(m_opener->Calls(), calls + 1);
+        QTRY_VERIFY(m_page->isEnabled());
+    }
+    QRect Rect(int id) const { return m_page->Control(id)->geometry(); }
+
+private slots:
+    void initTestCase() { SetApplicationLook(nullptr, &m_skin); }
+
+    void init() {
+        m_folder = std::make_unique<TempFolder>();
+        for (const char* folder : {"ModifyExcel", "ModifyXml", "ModifyJson", "ModifyPicture"})
+            std::filesystem::create_directories(Folder() + folder);
+        std::filesystem::create_directories(Folder() + "ExcelTemplate");
+        XlsBook templateBook;
+        templateBook.AddSheet(u"Sheet1");
+        QVERIFY(templateBook.Save(Folder() + "ExcelTemplate/Template.xls"));
+        m_store = std::make_unique<CSqlManagement>(Folder() + "data.mdb");
+        m_opener = std::make_unique<TestOpener>();
+        m_window = std::make_unique<CApplicationDlg>();
+        m_page = new CDeviceCustomizationDlg(m_store.get(), m_window.get());
+        m_page->m_programDirectory = Folder();
+        m_page->m_opener = m_opener->Function();
+        m_page->SetSelectedDevices({"02:00:00:00:00:01", "02:00:00:00:00:02"});
+        m_window->show();
+        m_window->ShowPage(kPageCustomization);
+        m_window->Page(kPageCustomization)->hide(); // the window's own slot: a placeholder here
+        m_page->show();
+        m_page->raise();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() {
+        m_window.reset();
+        m_store.reset();
+        m_opener.reset();
+        m_folder.reset();
+    }
+
+    // Each empty name hides its button and takes 34 pixels out of the page; the page stays
+    // centred in the main window with its corners rounded.
+    void layoutFollowsTheNames_data() {
+        QTest::addColumn<bool>("logo");
+        QTest::addColumn<bool>("config");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("configButtonTop"); // 1234
+        QTest::addColumn<int>("applyTop");        // 1004
+        QTest::newRow("none") << false << false << 256 << 126 << 216;
+        QTest::newRow("logo") << true << false << 290 << 160 << 250;
+        QTest::newRow("configuration") << false << true << 290 << 126 << 250;
+        QTest::newRow("both") << true << true << 324 << 160 << 284;
+    }
+    void layoutFollowsTheNames() {
+        QFETCH(bool, logo);
+        QFETCH(bool, config);
+        QFETCH(int, height);
+        QFETCH(int, configButtonTop);
+        QFETCH(int, applyTop);
+        QCOMPARE(m_page->height(), 256); // nothing chosen yet
+        if (logo)
+            ChooseLogo(WriteImage("logo.png", 100, 40));
+        if (config)
+            ChooseConfig(ContentData("two-radios.json"));
+        QCOMPARE(m_page->size(), QSize(420, height));
+        QCOMPARE(m_page->pos(), QPoint((817 - 420) / 2, (540 - height) / 2));
+        QCOMPARE(m_page->mask().boundingRect(), QRect(0, 0, 420, height));
+        QVERIFY(!m_page->mask().contains(QPoint(0, 0))); // a rounded corner
+        QCOMPARE(m_page->Control(kLogoName)->isVisible(), logo);
+        QCOMPARE(m_page->Control(kConfigName)->isVisible(), config);
+        QCOMPARE(Rect(kChooseConfig), QRect(191, configButtonTop, 99, 28));
+        QCOMPARE(Rect(kConfigName).top(), configButtonTop + 30);
+        QCOMPARE(Rect(kCustomizeApply), QRect(332, applyTop, 67, 27));
+        QCOMPARE(Rect(kCustomizeCancel), QRect(252, applyTop, 71, 27));
+        QCOMPARE(Rect(kCustomizeLowerLine).top(), applyTop - 16);
+        QCOMPARE(Rect(kChooseLogo), QRect(191, 56, 99, 28)); // never moves
+        // Every control lies inside the page, none over another.
+        const QList<QWidget*> controls = m_page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls) {
+            if (!control->isVisible())
+                continue;
+            QVERIFY2(m_page->rect().contains(control->geometry()),
+                     qPrintable(control->objectName() + " " +
+                                QString::number(control->geometry().right())));
+            for (QWidget* other : controls)
+                if (other != control && other->isVisible())
+                    QVERIFY2(!control->geometry().intersects(other->geometry()),
+                             qPrintable(control->objectName() + " " + other->objectName()));
+        }
+
+        // What the page looks like, for the docs (LUMICORD_SHOTS names a folder).
+        if (const QByteArray shots = qgetenv("LUMICORD_SHOTS"); !shots.isEmpty())
+            m_window->grab().save(QStringLiteral("%1/customization-%2.png")
+                                      .arg(QString::fromUtf8(shots), QTest::currentDataTag()));
+
+        // Deleting both lays the page out as it started.
+        m_page->OnCommand(kCommandDeleteLogo);
+        m_page->OnCommand(kCommandDeleteConfig);
+        QCOMPARE(m_page->size(), QSize(420, 256));
+        QCOMPARE(Rect(kCustomizeApply).top(), 216);
+    }
+
+    // A logo that fits is taken as it is; a larger one goes through the crop dialog, and one
+    // that is no image is refused with the crop dialog's note. A refused or cancelled choice
+    // leaves no logo, even when one was chosen before.
+    void choosingALogo_data() {
+        QTest::addColumn<int>("width"); // 0: a file that is no image
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("229 x 51") << 229 << 51 << true << QString();
+        QTest::newRow("1 x 1") << 1 << 1 << true << QString();
+        QTest::newRow("no image") << 0 << 0 << false << kLoadFailed;
+    }
+    void choosingALogo() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, taken);
+        QFETCH(QString, note);
+        ChooseLogo(WriteImage("before.png", 20, 20));
+        QCOMPARE(m_page->LogoName(), QStringLiteral("      before.png"));
+        const std::string path = width > 0 ? WriteImage("chosen.png", width, height)
+                                           : m_folder->Write("chosen.png", "GIF89a? no.");
+        ModalWatch watch;
+        if (!note.isEmpty())
+            CNoteDlg::setNextAnswer(kNoteOk);
+        ChooseLogo(path);
+        QCOMPARE(watch.seen, QStringList());
+        QCOMPARE(CFileDialog::LastFilter(),
+                 QStringLiteral("图片文件 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|"
+                                "PNG 文件 (*.png)|*.png|JPEG 文件 (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                "BMP 文件 (*.bmp)|*.bmp||"));
+        if (!note.isEmpty()) {
+            QCOMPARE(CNoteDlg::LastShown().title, QStringLiteral("Note"));
+            QCOMPARE(CNoteDlg::LastShown().message, note);
+            QVERIFY(!CNoteDlg::LastShown().showCancel);
+        }
+        QCOMPARE(m_page->LogoName(), taken ? QStringLiteral("      chosen.png") : QString());
+        QCOMPARE(m_page->Button(kLogoName)->toolTip(),
+                 taken ? QString::fromStdString(path) : QString());
+        QCOMPARE(m_page->height(), taken ? 290 : 256);
+        if (taken)
+            QCOMPARE(m_page->LogoPath(), path);
+    }
+
+    void cancelledFileDialogChangesNothing() {
+        const std::string logo = WriteImage("kept.png", 20, 20);
+        ChooseLogo(logo);
+        ChooseConfig(ContentData("two-radios.json"));
+        ChooseLogo("");
+        ChooseConfig("");
+        QCOMPARE(m_page->LogoName(), QStringLiteral("      kept.png"));
+        QCOMPARE(m_page->ConfigName(), QStringLiteral("      two-radios.json"));
+        QCOMPARE(CFileDialog::LastFilter(),
+                 QStringLiteral("Files (*.xml;*.json)|*.xml;*.json|XML Files (*.xml)|*.xml|"
+                                "JSON Files (*.json)|*.json||"));
+        QCOMPARE(m_page->Button(kConfigName)->toolTip(),
+                 QString::fromStdString(ContentData("two-radios.json")));
+    }
+
+    void qtFiltersKeepEachPairsPatterns() {
+        QCOMPARE(QtFileFilter(QStringLiteral("Files (*.xml;*.json)|*.xml;*.json|"
+                                             "XML Files (*.xml)|*.xml||")),
+                 QStringLiteral("Files (*.xml *.json);;XML Files (*.xml)"));
+        QCOMPARE(QtFileFilter(QStringLiteral("All|*||")), QStringLiteral("All (*)"));
+    }
+
+    void menusAreTranslatedWithTheirCommands_data() {
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<int>("remove");
+        QTest::newRow("logo") << kLogoMenu << kCommandEditLogo << kCommandDeleteLogo;
+        QTest::newRow("configuration") << kConfigMenu << kCommandEditConfig << kCommandDeleteConfig;
+    }
+    void menusAreTranslatedWithTheirCommands() {
+        QFETCH(int, menu);
+        QFETCH(int, edit);
+        QFETCH(int, remove);
+        const auto loaded = m_page->LoadNameMenu(menu);
+        const QList<QAction*> items = loaded->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->text(), QStringLiteral("Edit"));
+        QCOMPARE(items[0]->data().toInt(), edit);
+        QCOMPARE(items[1]->text(), QStringLiteral("Delete"));
+        QCOMPARE(items[1]->data().toInt(), remove);
+        QCOMPARE(loaded->palette().color(QPalette::Window), QColor(Qt::white));
+    }
+
+    // Modify configuration: its notes before anything is read, then the sheet generated for
+    // the selected devices and opened, with the page disabled until the user is done while
+    // the window keeps running (the program's exit question still comes).
+    void modifyRefusesWhatItCannotRead() {
+        CNoteDlg::setNextAnswer(kNoteOk);
+        m_page->OnModifyConfig();
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Please select the xml or json file"));
+        ChooseConfig(m_folder->Write("settings.txt", "x"));
+        CNoteDlg::setNextAnswer(kNoteOk);
+        QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Modify file is not .xml or .json file!"));
+        ChooseConfig(m_folder->Write("broken.json", "{"));
+        CNoteDlg::setNextAnswer(kNoteCancel);
+        QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Are you sure you want to modify configration?"));
+        QVERIFY(CNoteDlg::LastShown().showCancel);
+        CNoteDlg::setNextAnswer(kNoteOk);
+        CNoteDlg::setNextAnswer(kNoteOk);
+        QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
+        QCOMPARE(CNoteDlg::LastShown().message, QStringLiteral("Failed to load the JSON file."));
+        QCOMPARE(m_opener->Calls(), 0);
+        QVERIFY(m_page->Content().sheetPath.empty());
+    }
+
+    void modifyOpensTheSheetWithThePageDisabled() {
+        ChooseConfig(ContentData("two-radios.json"));
+        m_opener->Hold();
+        CNoteDlg::setNextAnswer(kNoteOk);
+        QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
+        QTRY_COMPARE(m_opener->Calls(), 1);
+        QVERIFY(!m_page->isEnabled());
+        QVERIFY(m_page->SheetOpen());
+        const std::string sheet = m_page->Content().sheetPath;
+        QCOMPARE(m_opener->LastPath(), sheet);
+        QVERIFY(sheet.rfind(Folder() + "ModifyExcel/ExcelFiels", 0) == 0);
+        XlsBook book;
+        QVERIFY(book.Load(sheet));
+        QCOMPARE(book.GetSheet(0)->ReadStr(2, 0).value_or(u""), u"02:00:00:00:00:02");
+
+        // The event loop runs: timers fire and closing the program asks its question.
+        bool fired = false;
+        QTimer::singleShot(10, this, [&] { fired = true; });
+        QTRY_VERIFY(fired);
+        CNoteDlg::setNextAnswer(kNoteCancel);
+        QVERIFY(!m_window->close());
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Are you sure you want to exit Lumicord?"));
+        QVERIFY(!m_page->isEnabled());
+
+        m_opener->Release();
+        QTRY_VERIFY(m_page->isEnabled());
+        QVERIFY(!m_page->SheetOpen());
+    }
+
+    void anUnopenedSheetShowsBothNotes() {
+        ChooseConfig(ContentData("two-radios.json"));
+        m_opener->Fail();
+        ModalWatch watch;
+        CNoteDlg::setNextAnswer(kNoteOk); // the confirmation
+        CNoteDlg::setNextAnswer(kNoteOk); // "Open excel fail!"
+        CNoteDlg::setNextAnswer(kNoteOk);
+        QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
+        QTRY_VERIFY(m_page->isEnabled());
+        QTRY_COMPARE(CNoteDlg::LastShown().message, QStringLiteral("Unable to open excel file!"));
+        QCOMPARE(watch.seen, QStringList());
+    }
+
+    // An upper-case .XML is read as XML: the sheet is generated from its summary.
+    void upperCaseXmlIsHandledAsXml() {
+        ChooseConfig(CopyData("one-radio.xml", "ONE.XML"));
+        Modify();
+        XlsBook book;
+        QVERIFY(book.Load(m_page->Content().sheetPath));
+        QVERIFY(book.GetSheet(0)->ReadStr(0, 1).value_or(u"").starts_with(u"WanName1"));
+    }
+
+    // Choosing another configuration keeps the generated sheet; Delete forgets it.
+    void anotherConfigurationKeepsTheSheetAndDeleteForgetsIt() {
+        ChooseConfig(ContentData("two-radios.json"));
+        Modify();
+        const std::string sheet = m_page->Content().sheetPath;
+        QVERIFY(!sheet.empty());
+        ChooseConfig(CopyData("two-radios.json", "newer.json"));
+        QCOMPARE(m_page->Content().sheetPath, sheet);
+        QCOMPARE(m_page->Content().sourcePath, Folder() + "newer.json");
+        m_page->OnCommand(kCommandDeleteConfig);
+        QVERIFY(m_page->Content().sheetPath.empty());
+        QCOMPARE(m_page->ConfigName(), QString());
+        QCOMPARE(m_page->Button(kConfigName)->toolTip(), QString());
+    }
+
+    // Enter and Escape, wherever the focus is, neither submit nor close the page.
+    void enterAndEscapeDoNothing() {
+        ChooseLogo(WriteImage("logo.png", 20, 20));
+        ModalWatch watch;
+        for (int id : {int(kCustomizeApply), int(kCustomizeCancel)}) {
+            m_page->Button(id)->setFocus();
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+                QTest::keyClick(m_page->Button(id), key);
+        }
+        QTest::qWait(100);
+        QCOMPARE(watch.seen, QStringList());
+        QVERIFY(m_page->isVisible());
+        QVERIFY(m_window->isVisible());
+    }
+
+    void applyWithNothingChosenOnlyTellsWhy() {
+        CNoteDlg::setNextAnswer(kNoteOk);
+        QTest::mouseClick(m_page->Button(kCustomizeApply), Qt::LeftButton);
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Please select a logo image or a configuration file!"));
+        QVERIFY(m_page->isVisible());
+    }
+};
+
+QTEST_MAIN(CustomizationPageTest)
+#include "CustomizationPageTest.moc"
