@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include "content/AntiTheftApply.h"
+#include "content/BatchTarget.h"
 #include "ui/pages/CAboutDlg.h"
 #include "ui/pages/CAntiTheftProtectionDlg.h"
 #include "ui/pages/CDevicesControlDlg.h"
@@ -125,7 +125,7 @@ QWidget* CApplicationDlg::CreatePage(int pageId) {
         return new CDevicesControlDlg(m_services, this);
     if (m_services.Valid() && pageId == kPageAntiTheft)
         return new CAntiTheftProtectionDlg(
-            std::make_unique<CLinkAntiTheftTarget>(*m_services.store, *m_services.manager), this);
+            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager), this);
     return new CEmptyPageDlg(pageId, this);
 }
 
