@@ -6,6 +6,9 @@ namespace lumicord {
 
 inline constexpr int kLogoWidth = 229;
 inline constexpr int kLogoHeight = 51;
+// The size of the crop dialog's picture view.
+inline constexpr int kCropViewWidth = 387;
+inline constexpr int kCropViewHeight = 118;
 inline constexpr double kCropMinScale = 0.2;
 inline constexpr double kCropMaxScale = 10.0;
 inline constexpr double kCropWheelFactor = 1.15;
