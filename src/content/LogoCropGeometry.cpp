@@ -152,8 +152,10 @@ void LogoCropGeometry::PlaceFrame() {
         return;
     }
     const double f = PixelsPerImagePixel();
-    const int width = std::min(RoundHalfUp(kLogoWidth * f), visible.width);
-    const int height = std::min(RoundHalfUp(kLogoHeight * f), visible.height);
+    // At least one pixel: an image of extreme proportions would otherwise get no frame at all
+    // and Apply would save an empty crop.
+    const int width = std::clamp(RoundHalfUp(kLogoWidth * f), 1, visible.width);
+    const int height = std::clamp(RoundHalfUp(kLogoHeight * f), 1, visible.height);
     int centreX = m_display.left + m_display.width / 2;
     int centreY = m_display.top + m_display.height / 2;
     if (m_hasCentre) {

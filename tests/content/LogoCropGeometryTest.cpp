@@ -45,6 +45,8 @@ TEST(LogoCropGeometry, FitsImageAndPlacesFrame) {
         {200, 100, {75, 0, 236, 118}, 1.18, {75, 29, 236, 60}},
         // Exactly the view: the frame is 229 x 51 image pixels at f = 1.
         {387, 118, {0, 0, 387, 118}, 1.0, {79, 34, 229, 51}},
+        // Extreme proportions (found by fuzzing): the frame keeps one pixel, not none.
+        {4606279, 4, {0, 58, 387, 1}, 387.0 / 4606279, {193, 58, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.imageWidth << "x" << c.imageHeight);

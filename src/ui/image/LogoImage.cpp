@@ -1,5 +1,6 @@
 #include "ui/image/LogoImage.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -17,8 +18,16 @@ bool IsLogoFormat(const QByteArray& format) {
 } // namespace
 
 QImage LoadLogoImage(const QString& path) {
-    QImageReader reader(path);
-    // The content decides, as the file's name may lie.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return LoadLogoImage(&file);
+}
+
+QImage LoadLogoImage(QIODevice* device) {
+    QImageReader reader(device);
+    // The content decides, as a file's name may lie.
     reader.setDecideFormatFromContent(true);
     if (!IsLogoFormat(reader.format())) {
         return {};

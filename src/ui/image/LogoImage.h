@@ -4,6 +4,7 @@
 
 #include "content/LogoCropGeometry.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -11,6 +12,8 @@ namespace lumicord {
 
 // The image at `path` when its content is PNG, JPEG or BMP and decodes; a null image otherwise.
 QImage LoadLogoImage(const QString& path);
+// The same for bytes read from `device`.
+QImage LoadLogoImage(QIODevice* device);
 
 // What Apply saves: for a small image the whole image at its own size, pixel for pixel; for a
 // large one the `source` area drawn smoothly into kLogoWidth x kLogoHeight. 32-bit ARGB.
