@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
+
+#include "app/LanguageTables.h"
+#include "platform/TextConversion.h"
 
 namespace lumicord {
 namespace {
@@ -33,21 +37,47 @@ SheetColumns ColumnsOfRow(const config_value_stu& summary, bool wirelessColumns,
     return columns;
 }
 
+bool RowsHoldMacs(const std::vector<config_value_stu>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const config_value_stu& row) {
+        return !NormalMac(FieldText(row.mac)).empty();
+    });
+}
+
+std::string MissingDeviceRow(const std::vector<config_value_stu>& rows,
+                             const std::vector<std::string>& macs) {
+    if (!RowsHoldMacs(rows))
+        return {};
+    std::set<std::string> held;
+    for (const config_value_stu& row : rows)
+        held.insert(NormalMac(FieldText(row.mac)));
+    for (const std::string& mac : macs)
+        if (held.count(NormalMac(mac)) == 0)
+            return mac;
+    return {};
+}
+
+std::u16string MissingRowNote(const std::string& mac) {
+    std::u16string note = TranslateText(u"The spreadsheet has no row for device %s!");
+    const std::size_t at = note.find(u"%s");
+    if (at != std::u16string::npos)
+        note.replace(at, 2, Utf8ToUtf16(mac));
+    return note;
+}
+
 std::vector<config_value_stu> RowsForDevices(const std::vector<config_value_stu>& rows,
                                              const std::vector<std::string>& macs) {
     std::vector<config_value_stu> out(macs.size(), config_value_stu{});
+    if (!RowsHoldMacs(rows)) {
+        for (std::size_t i = 0; i < macs.size() && i < rows.size(); ++i)
+            out[i] = rows[i];
+        return out;
+    }
     std::map<std::string, std::size_t> rowOfMac;
     for (std::size_t r = 0; r < rows.size(); ++r)
         rowOfMac.emplace(NormalMac(FieldText(rows[r].mac)), r);
-    bool byMac = rows.size() == macs.size() && rowOfMac.size() == rows.size();
-    for (std::size_t i = 0; byMac && i < macs.size(); ++i)
-        byMac = rowOfMac.count(NormalMac(macs[i])) == 1;
-    for (std::size_t i = 0; i < macs.size(); ++i) {
-        if (byMac)
-            out[i] = rows[rowOfMac.at(NormalMac(macs[i]))];
-        else if (i < rows.size())
-            out[i] = rows[i];
-    }
+    for (std::size_t i = 0; i < macs.size(); ++i)
+        if (const auto found = rowOfMac.find(NormalMac(macs[i])); found != rowOfMac.end())
+            out[i] = rows[found->second];
     return out;
 }
 

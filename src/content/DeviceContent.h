@@ -34,10 +34,23 @@ struct SheetColumns {
 SheetColumns ColumnsOfRow(const config_value_stu& summary, bool wirelessColumns,
                           const config_value_stu& row);
 
-// The sheet's row for each selected device. When the sheet's mac column holds exactly the
-// selected MACs, each once, rows are matched by MAC, so sorting the sheet in the spreadsheet
-// application cannot hand one device's settings to another; otherwise row i is device i's.
-// Devices without a row get an all-zero record.
+// Whether the rows read from a sheet carry its mac column: at least one row holds a MAC. A
+// sheet whose mac cells are all empty is matched by position, as it always was.
+bool RowsHoldMacs(const std::vector<config_value_stu>& rows);
+
+// The first selected device that has no row of its own in a sheet that carries MACs (a sheet
+// made for another selection, or a row deleted); empty when every device has its row or the
+// sheet carries no MACs. Nothing may be sent or written for a selection with such a device.
+std::string MissingDeviceRow(const std::vector<config_value_stu>& rows,
+                             const std::vector<std::string>& macs);
+
+// The note for that device: "The spreadsheet has no row for device %s!", translated.
+std::u16string MissingRowNote(const std::string& mac);
+
+// The sheet's row for each selected device. When the rows carry MACs, each device gets the
+// row with its MAC (the first one), so sorting the sheet in the spreadsheet application cannot
+// hand one device's settings to another; otherwise row i is device i's. A device without a row
+// gets an all-zero record.
 std::vector<config_value_stu> RowsForDevices(const std::vector<config_value_stu>& rows,
                                              const std::vector<std::string>& macs);
 

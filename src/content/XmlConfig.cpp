@@ -207,6 +207,9 @@ bool ReadXmlSummary(config_value_stu& summary, const std::string& sourcePath) {
         return false;
     int entry = 0;
     bool inWan = false, firstRadio = false, secondRadio = false;
+    // The _OLD settings hold the registration id when the file has them; a file without them
+    // has it only in LOID and LOID_PASSWD, which the rewrite sets from the same row fields.
+    std::optional<std::string> loid, loidPassword, loidOld, loidPasswordOld;
     for (const std::string& line : *lines) {
         secondRadio = secondRadio || Has(line, "WLAN1_");
         firstRadio = firstRadio || Has(line, "WLAN_");
@@ -215,15 +218,23 @@ bool ReadXmlSummary(config_value_stu& summary, const std::string& sourcePath) {
             continue;
         }
         if (auto v = SettingValue(line, "LOID_PASSWD_OLD")) {
-            SetField(summary.loidPassword, *v);
+            loidPasswordOld = *v;
             continue;
         }
         if (auto v = SettingValue(line, "LOID_OLD")) {
-            SetField(summary.loid, *v);
+            loidOld = *v;
             continue;
         }
         if (auto v = SettingValue(line, "SUSER_PASSWORD")) {
             SetField(summary.loginPassword, *v);
+            continue;
+        }
+        if (auto v = SettingValue(line, "LOID_PASSWD")) {
+            loidPassword = loidPassword.value_or(*v);
+            continue;
+        }
+        if (auto v = SettingValue(line, "LOID")) {
+            loid = loid.value_or(*v);
             continue;
         }
         if (Has(line, "ATM_VC_TBL") && entry < kMaxWanEntries)
@@ -250,6 +261,8 @@ bool ReadXmlSummary(config_value_stu& summary, const std::string& sourcePath) {
             break;
         }
     }
+    SetField(summary.loid, loidOld.value_or(loid.value_or("")));
+    SetField(summary.loidPassword, loidPasswordOld.value_or(loidPassword.value_or("")));
     summary.wanCount = entry;
     summary.has5g = firstRadio && secondRadio ? 1 : 0;
     return true;

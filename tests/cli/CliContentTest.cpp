@@ -60,11 +60,20 @@ TEST(CliContent, SheetThenConfigsFollowTheRowsByMac) {
     const std::string first = Read(folder.Path() + "out/020000000001.xml");
     const std::string second = Read(folder.Path() + "out/020000000002.xml");
     EXPECT_NE(second.find("<Value Name=\"LOID\" Value=\"loid-of-2\"/>\r\n"), std::string::npos);
-    // The summary takes the LOID from LOID_OLD, which this source lacks: an empty cell.
-    EXPECT_NE(first.find("<Value Name=\"LOID\" Value=\"\"/>\r\n"), std::string::npos);
+    // The source has no LOID_OLD lines: an untouched cell writes back the LOID it had.
+    EXPECT_NE(first.find("<Value Name=\"LOID\" Value=\"loid-1\"/>\r\n"), std::string::npos);
+    EXPECT_NE(first.find("<Value Name=\"LOID_PASSWD\" Value=\"lpw-1\"/>\r\n"), std::string::npos);
     EXPECT_NE(run.output.find(folder.Path() + "out/020000000002.xml"), std::string::npos);
     // No wireless columns: the SSID lines are the source's.
     EXPECT_NE(first.find("<Value Name=\"ssid\" Value=\"Shop\"/>"), std::string::npos);
+
+    // A device the sheet has no row for: nothing is written for any device.
+    std::filesystem::create_directories(folder.Path() + "more");
+    run = RunTool("configs --config " + Source("one-radio.xml") + " --sheet " + sheet + " --out " +
+                  folder.Path() + "more " + kMacs + " 02:00:00:00:00:03");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "The spreadsheet has no row for device 02:00:00:00:00:03!\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path() + "more"));
 }
 
 TEST(CliContent, InvalidFieldWritesNothingAndNoSheetGivesCopies) {

@@ -3,34 +3,13 @@
 
 #include <cstring>
 
+#include "RecordingTarget.h"
 #include "content/AntiTheftApply.h"
 #include "records/OperateStatus.h"
 
 using namespace lumicord;
 
 namespace {
-
-class RecordingTarget : public CAntiTheftTarget {
-public:
-    bool ResetStatuses() override {
-        calls.push_back("reset");
-        return true;
-    }
-    bool SetAntiTheftStatus(const std::string& mac, int code) override {
-        calls.push_back("status " + mac + " " + std::to_string(code));
-        return true;
-    }
-    bool StartJob(const TransmitJob& job) override {
-        jobs.push_back(job);
-        calls.push_back("job " + MacText(job.dst_mac));
-        return refuseJobs == 0 || --refuseJobs < 0;
-    }
-    MacAddress AdapterMac() const override { return {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}; }
-
-    std::vector<std::string> calls;
-    std::vector<TransmitJob> jobs;
-    int refuseJobs = 0;
-};
 
 const std::string kCommand =
     R"({"Lockcode":"k","Enable":"0","ACName":"","DNS1":"0.0.0.0","DNS2":"0.0.0.0"})";
@@ -41,7 +20,7 @@ TEST(AntiTheftApply, OneResetThenStatusAndJobPerDeviceInListOrder) {
     RecordingTarget target;
     const std::vector<std::string> macs = {"02:00:00:00:00:03", "02:00:00:00:00:01",
                                            "02:00:00:00:00:02"};
-    const AntiTheftApplyResult result = ApplyToDevices(target, macs, kCommand);
+    const BatchStartResult result = StartAntiTheftJobs(target, macs, kCommand);
     EXPECT_EQ(result.started, 3);
     EXPECT_TRUE(result.notStarted.empty());
     const std::string operating = std::to_string(Operating);
@@ -65,16 +44,16 @@ TEST(AntiTheftApply, OneResetThenStatusAndJobPerDeviceInListOrder) {
 TEST(AntiTheftApply, DevicesThatCannotStartAreReportedAndTheRestGoOn) {
     RecordingTarget target;
     target.refuseJobs = 1;
-    const AntiTheftApplyResult result =
-        ApplyToDevices(target, {"02:00:00:00:00:01", "not a mac", "02:00:00:00:00:02"}, kCommand);
+    const BatchStartResult result = StartAntiTheftJobs(
+        target, {"02:00:00:00:00:01", "not a mac", "02:00:00:00:00:02"}, kCommand);
     EXPECT_EQ(result.started, 1);
     EXPECT_EQ(result.notStarted, (std::vector<std::string>{"02:00:00:00:00:01", "not a mac"}));
     EXPECT_EQ(target.calls.size(), 5u); // reset, and status and job for the two MACs
 
     // A command that does not fit the job record is never cut short on the way to a device.
     RecordingTarget tooLong;
-    const AntiTheftApplyResult none =
-        ApplyToDevices(tooLong, {"02:00:00:00:00:01"}, std::string(kJobCommandSize, 'x'));
+    const BatchStartResult none =
+        StartAntiTheftJobs(tooLong, {"02:00:00:00:00:01"}, std::string(kJobCommandSize, 'x'));
     EXPECT_EQ(none.started, 0);
     EXPECT_EQ(tooLong.calls, std::vector<std::string>{"reset"});
 }

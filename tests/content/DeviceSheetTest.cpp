@@ -183,7 +183,7 @@ TEST_F(DeviceSheetTest, MissingTemplate) {
     EXPECT_FALSE(m_content.sheetPath.empty());
 }
 
-TEST(RowsForDevices, MatchedByMacOnlyWhenTheMacColumnHoldsExactlyTheDevices) {
+TEST(RowsForDevices, MatchedByMacWhenTheSheetCarriesMacsAndEveryDeviceMustHaveItsRow) {
     const auto row = [](const char* mac, const char* loid) {
         config_value_stu r{};
         SetField(r.mac, mac);
@@ -195,30 +195,49 @@ TEST(RowsForDevices, MatchedByMacOnlyWhenTheMacColumnHoldsExactlyTheDevices) {
     const struct {
         const char* what;
         std::vector<config_value_stu> rows;
-        std::vector<std::string> loids; // per device
+        std::string missing;            // the device the check names
+        std::vector<std::string> loids; // per device, when none is missing
     } cases[] = {
         {"sorted by the user",
          {row("02:00:00:00:00:03", "c"), row(" 02:00:00:00:00:01", "a"),
           row("02:00:00:00:00:02", "b")},
+         "",
          {"a", "b", "c"}},
-        {"two swapped",
-         {row("02:00:00:00:00:02", "b"), row("02:00:00:00:00:01", "a"),
-          row("02:00:00:00:00:03", "c")},
+        {"blanks around a MAC",
+         {row("02:00:00:00:00:03", "c"), row("02:00:00:00:00:01", "a"),
+          row("02:00:00:00:00:02 ", "b")},
+         "",
          {"a", "b", "c"}},
+        {"no mac column: by position",
+         {row("", "x"), row(" ", "y"), row("", "z")},
+         "",
+         {"x", "y", "z"}},
+        {"no mac column, fewer rows", {row("", "x")}, "", {"x", "", ""}},
         {"a MAC twice",
          {row("02:00:00:00:00:03", "x"), row("02:00:00:00:00:03", "y"),
           row("02:00:00:00:00:01", "z")},
-         {"x", "y", "z"}},
+         "02:00:00:00:00:02",
+         {}},
         {"an edited MAC",
          {row("02:00:00:00:00:03", "x"), row("02:00:00:00:00:09", "y"),
           row("02:00:00:00:00:01", "z")},
-         {"x", "y", "z"}},
-        {"fewer rows", {row("02:00:00:00:00:02", "x")}, {"x", "", ""}},
+         "02:00:00:00:00:02",
+         {}},
+        {"a row deleted: the last read empty",
+         {row("02:00:00:00:00:01", "a"), row("02:00:00:00:00:03", "c"), row("", "")},
+         "02:00:00:00:00:02",
+         {}},
+        {"made for another selection", {row("02:00:00:00:00:07", "x")}, "02:00:00:00:00:01", {}},
     };
     for (const auto& c : cases) {
+        EXPECT_EQ(MissingDeviceRow(c.rows, macs), c.missing) << c.what;
+        if (!c.missing.empty())
+            continue;
         const std::vector<config_value_stu> out = RowsForDevices(c.rows, macs);
         ASSERT_EQ(out.size(), macs.size()) << c.what;
         for (std::size_t i = 0; i < macs.size(); ++i)
             EXPECT_EQ(FieldText(out[i].loid), c.loids[i]) << c.what << " device " << i;
     }
+    EXPECT_EQ(MissingRowNote("02:00:00:00:00:02"),
+              u"The spreadsheet has no row for device 02:00:00:00:00:02!");
 }

@@ -65,6 +65,10 @@ TEST(XmlSummary, ReadsAccessSettingsWanTableAndRadios) {
     ASSERT_TRUE(ReadXmlSummary(s, ContentData("one-radio.xml")));
     EXPECT_EQ(s.has5g, 0);
     EXPECT_EQ(s.wanCount, 1);
+    // Without _OLD lines the registration id is in LOID and LOID_PASSWD; an empty summary value
+    // would reach the sheet and wipe it on every device.
+    EXPECT_EQ(FieldText(s.loid), "loid-1");
+    EXPECT_EQ(FieldText(s.loidPassword), "lpw-1");
     EXPECT_FALSE(ReadXmlSummary(s, ContentData("missing.xml")));
 }
 

@@ -7,7 +7,7 @@
 
 #include "TempFolder.h"
 #include "TestSkin.h"
-#include "content/AntiTheftApply.h"
+#include "content/BatchTarget.h"
 #include "ui/pages/CAntiTheftProtectionDlg.h"
 #include "ui/pages/CApplicationDlg.h"
 #include "ui/pages/CLoadTemplateDlg.h"
@@ -24,11 +24,19 @@ using F = AntiTheftField;
 
 namespace {
 
-class RecordingTarget : public CAntiTheftTarget {
+class RecordingTarget : public CBatchTarget {
 public:
     explicit RecordingTarget(QStringList& calls) : m_calls(calls) {}
     bool ResetStatuses() override {
         m_calls << QStringLiteral("reset");
+        return true;
+    }
+    bool SetLogoStatus(const std::string& mac, int code) override {
+        m_calls << QStringLiteral("logo status %1 %2").arg(QString::fromStdString(mac)).arg(code);
+        return true;
+    }
+    bool SetParaStatus(const std::string& mac, int code) override {
+        m_calls << QStringLiteral("para status %1 %2").arg(QString::fromStdString(mac)).arg(code);
         return true;
     }
     bool SetAntiTheftStatus(const std::string& mac, int code) override {

@@ -12,10 +12,13 @@
 #include <memory>
 #include <mutex>
 
+#include "RecordingTarget.h"
 #include "TempFolder.h"
 #include "TestSkin.h"
 #include "content/XlsBook.h"
+#include "link/AcTransmitManage.h"
 #include "records/CSqlManagement.h"
+#include "records/ResultLog.h"
 #include "ui/pages/CApplicationDlg.h"
 #include "ui/pages/CDeviceCustomizationDlg.h"
 #include "ui/pages/CustomizationLayout.h"
@@ -61,6 +64,53 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Hands the page's batch calls on to a recorder the test keeps (the page owns its target).
+class ForwardingTarget : public CBatchTarget {
+public:
+    explicit ForwardingTarget(RecordingTarget& recorder) : m_recorder(recorder) {}
+    bool ResetStatuses() override { return m_recorder.ResetStatuses(); }
+    bool SetLogoStatus(const std::string& mac, int code) override {
+        return m_recorder.SetLogoStatus(mac, code);
+    }
+    bool SetParaStatus(const std::string& mac, int code) override {
+        return m_recorder.SetParaStatus(mac, code);
+    }
+    bool SetAntiTheftStatus(const std::string& mac, int code) override {
+        return m_recorder.SetAntiTheftStatus(mac, code);
+    }
+    bool StartJob(const TransmitJob& job) override { return m_recorder.StartJob(job); }
+    MacAddress AdapterMac() const override { return m_recorder.AdapterMac(); }
+
+private:
+    RecordingTarget& m_recorder;
+};
+
+// Keeps the window messages that reach a widget.
+class MessageCatcher : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == WindowMessageEvent::EventType()) {
+            const auto* message = static_cast<WindowMessageEvent*>(event);
+            seen.push_back({message->Message(), message->LParam()});
+        }
+        return false;
+    }
+    std::vector<std::pair<int, std::intptr_t>> seen;
+};
+
+// Writes `text` into the sheet's cell under header `column` for the device at `row` (1-based).
+void WriteSheetCell(const std::string& sheet, const std::u16string& column, std::uint32_t row,
+                    const std::u16string& text) {
+    XlsBook book;
+    if (!book.Load(sheet))
+        return;
+    XlsSheet* first = book.GetSheet(0);
+    for (std::uint32_t c = 0; c < 64; ++c)
+        if (first->ReadStr(0, c).value_or(u"") == column)
+            first->WriteStr(row, c, text);
+    book.Save(sheet);
+}
 
 // A spreadsheet opener for the worker thread: counts its calls, runs `edit` on the sheet and,
 // when held, waits until released (like a user who keeps the spreadsheet open).
@@ -118,9 +168,13 @@ class CustomizationPageTest : public QObject {
     CSkinPaths m_skin = test::CommittedSkinPaths();
     std::unique_ptr<TempFolder> m_folder;
     std::unique_ptr<CSqlManagement> m_store;
+    std::unique_ptr<CResultLog> m_log;
+    std::unique_ptr<AcTransmitManage> m_manager;
     std::unique_ptr<CApplicationDlg> m_window;
     CDeviceCustomizationDlg* m_page = nullptr;
     std::unique_ptr<TestOpener> m_opener;
+    RecordingTarget m_target;
+    const std::vector<std::string> m_macs = {"02:00:00:00:00:01", "02:00:00:00:00:02"};
 
     std::string Folder() const { return m_folder->Path(); }
     std::string WriteImage(const std::string& name, int width, int height) {
@@ -150,6 +204,12 @@ class CustomizationPageTest : public QObject {
         QTRY_VERIFY(m_page->isEnabled());
     }
     QRect Rect(int id) const { return m_page->Control(id)->geometry(); }
+    // Apply with every confirmation answered OK.
+    void Apply() {
+        CNoteDlg::setNextAnswer(kNoteOk);
+        QTest::mouseClick(m_page->Button(kCustomizeApply), Qt::LeftButton);
+    }
+    std::vector<std::string> Calls() const { return m_target.calls; }
 
 private slots:
     void initTestCase() { SetApplicationLook(nullptr, &m_skin); }
@@ -164,20 +224,26 @@ private slots:
         QVERIFY(templateBook.Save(Folder() + "ExcelTemplate/Template.xls"));
         m_store = std::make_unique<CSqlManagement>(Folder() + "data.mdb");
         m_opener = std::make_unique<TestOpener>();
-        m_window = std::make_unique<CApplicationDlg>();
-        m_page = new CDeviceCustomizationDlg(m_store.get(), m_window.get());
+        m_log = std::make_unique<CResultLog>(Folder() + "Log/");
+        m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log);
+        // The pages' timers never tick here: nothing scans on its own.
+        m_window = std::make_unique<CApplicationDlg>(
+            CPageServices{m_manager.get(), m_store.get(), std::chrono::hours(24)});
+        m_page = qobject_cast<CDeviceCustomizationDlg*>(m_window->Page(kPageCustomization));
+        QVERIFY(m_page != nullptr);
+        m_target = RecordingTarget();
+        m_page->SetBatchTarget(std::make_unique<ForwardingTarget>(m_target));
         m_page->m_programDirectory = Folder();
         m_page->m_opener = m_opener->Function();
-        m_page->SetSelectedDevices({"02:00:00:00:00:01", "02:00:00:00:00:02"});
+        m_page->SetSelectedDevices(m_macs);
         m_window->show();
         m_window->ShowPage(kPageCustomization);
-        m_window->Page(kPageCustomization)->hide(); // the window's own slot: a placeholder here
-        m_page->show();
-        m_page->raise();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanup() {
         m_window.reset();
+        m_manager.reset();
+        m_log.reset();
         m_store.reset();
         m_opener.reset();
         m_folder.reset();
@@ -208,7 +274,9 @@ private slots:
         if (config)
             ChooseConfig(ContentData("two-radios.json"));
         QCOMPARE(m_page->size(), QSize(420, height));
-        QCOMPARE(m_page->pos(), QPoint((817 - 420) / 2, (540 - height) / 2));
+        // Laid out again after a choice, the page is centred; untouched, it is in its slot.
+        const QPoint centred((817 - 420) / 2, (540 - height) / 2);
+        QCOMPARE(m_page->pos(), logo || config ? centred : QPoint(200, 142));
         QCOMPARE(m_page->mask().boundingRect(), QRect(0, 0, 420, height));
         QVERIFY(!m_page->mask().contains(QPoint(0, 0))); // a rounded corner
         QCOMPARE(m_page->Control(kLogoName)->isVisible(), logo);
@@ -242,6 +310,7 @@ private slots:
         m_page->OnCommand(kCommandDeleteLogo);
         m_page->OnCommand(kCommandDeleteConfig);
         QCOMPARE(m_page->size(), QSize(420, 256));
+        QCOMPARE(m_page->pos(), QPoint(198, 142));
         QCOMPARE(Rect(kCustomizeApply).top(), 216);
     }
 
@@ -446,6 +515,162 @@ private slots:
         QCOMPARE(CNoteDlg::LastShown().message,
                  QStringLiteral("Please select a logo image or a configuration file!"));
         QVERIFY(m_page->isVisible());
+    }
+
+    // Apply without a sheet: every device gets an identical copy of the source under its own
+    // name (an upper-case .XML as XML), the devices page takes over the batch (0x465 with the
+    // page's address) and the jobs start in list order with the mode as their kind.
+    void applyWithoutASheetSendsIdenticalCopies_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("copyAs");
+        QTest::addColumn<bool>("logo");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("json") << "two-radios.json"
+                              << "gateway.json" << false
+                              << "Are you sure you want to submit configration?"
+                              << "ModifyJson/%1.json";
+        QTest::newRow("upper-case XML and a logo")
+            << "one-radio.xml"
+            << "ONE.XML" << true << "Are you sure you want to submit logo and configration?"
+            << "ModifyXml/%1.xml";
+    }
+    void applyWithoutASheetSendsIdenticalCopies() {
+        QFETCH(QString, source);
+        QFETCH(QString, copyAs);
+        QFETCH(bool, logo);
+        QFETCH(QString, question);
+        QFETCH(QString, folder);
+        const std::string logoPath = WriteImage("logo.png", 229, 51);
+        if (logo)
+            ChooseLogo(logoPath);
+        const std::string config = CopyData(source.toUtf8().constData(), copyAs.toStdString());
+        ChooseConfig(config);
+        MessageCatcher catcher;
+        m_window->Page(kPageDevices)->installEventFilter(&catcher);
+        Apply();
+        QCOMPARE(CNoteDlg::LastShown().message, question);
+        QVERIFY(CNoteDlg::LastShown().showCancel);
+        QVERIFY(m_window->Page(kPageDevices)->isVisible());
+        QVERIFY(!m_page->isVisible());
+        const int kind = logo ? kSubmitLogoAndConfig : kSubmitConfig;
+        QCOMPARE(m_page->Mode(), kind);
+        std::vector<std::string> expected = {"reset"};
+        for (const std::string& mac : m_macs) {
+            if (logo)
+                expected.push_back("logo " + mac + " 1");
+            expected.push_back("para " + mac + " 1");
+            expected.push_back("job " + mac);
+        }
+        QCOMPARE(Calls(), expected);
+        for (std::size_t i = 0; i < m_macs.size(); ++i) {
+            const TransmitJob& job = m_target.jobs[i];
+            std::string name = m_macs[i];
+            name.erase(std::remove(name.begin(), name.end(), ':'), name.end());
+            const std::string file =
+                Folder() + folder.arg(QString::fromStdString(name)).toStdString();
+            QCOMPARE(std::string(job.config_path), file);
+            QCOMPARE(ReadAll(file), ReadAll(config));
+            QCOMPARE(int(job.kind), kind);
+            QCOMPARE(std::string(job.logo_path), logo ? logoPath : std::string());
+            QCOMPARE(MacText(job.src_mac), MacText(m_target.AdapterMac()));
+        }
+        QTRY_COMPARE(catcher.seen.size(), std::size_t(1));
+        QCOMPARE(catcher.seen[0].first, kCustomizeBatchMessage);
+        QCOMPARE(catcher.seen[0].second, reinterpret_cast<std::intptr_t>(m_page));
+    }
+
+    // With a logo and a configuration the sheet is read (here it cannot be); a logo alone
+    // never reads it. A confirmation answered Cancel sends nothing.
+    void aLogoAloneNeverReadsTheSheet() {
+        const std::string logo = WriteImage("logo.png", 120, 30);
+        ChooseLogo(logo);
+        ChooseConfig(ContentData("two-radios.json"));
+        m_opener->OnEdit([](const std::string& sheet) { std::ofstream(sheet) << "not a sheet"; });
+        Modify();
+        CNoteDlg::setNextAnswer(kNoteCancel);
+        QTest::mouseClick(m_page->Button(kCustomizeApply), Qt::LeftButton);
+        QVERIFY(Calls().empty());
+        CNoteDlg::setNextAnswer(kNoteOk);
+        Apply();
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Obtaining excel format information is incorrect!"));
+        QVERIFY(Calls().empty());
+        QVERIFY(m_page->isVisible());
+
+        m_page->OnCommand(kCommandDeleteConfig);
+        Apply();
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Are you sure you want to submit logo?"));
+        QCOMPARE(Calls(), (std::vector<std::string>{
+                              "reset", "logo 02:00:00:00:00:01 1", "job 02:00:00:00:00:01",
+                              "logo 02:00:00:00:00:02 1", "job 02:00:00:00:00:02"}));
+        QCOMPARE(std::string(m_target.jobs[0].logo_path), logo);
+        QCOMPARE(std::string(m_target.jobs[0].config_path), std::string());
+        QCOMPARE(int(m_target.jobs[1].kind), int(kSubmitLogo));
+    }
+
+    // A refused field: its note, the sheet opened again for correction, nothing sent; after
+    // the correction Apply sends each device its own values.
+    void aRefusedFieldReopensTheSheetForCorrection() {
+        ChooseConfig(ContentData("two-radios.json"));
+        m_opener->OnEdit([](const std::string& sheet) {
+            WriteSheetCell(sheet, u"vid1", 2, u"5000");
+            WriteSheetCell(sheet, u"loid", 1, u"loid-first");
+        });
+        Modify();
+        m_opener->OnEdit(
+            [](const std::string& sheet) { WriteSheetCell(sheet, u"vid1", 2, u"200"); });
+        CNoteDlg::setNextAnswer(kNoteOk); // the field's note
+        Apply();
+        QVERIFY(CNoteDlg::LastShown().message.startsWith(
+            QStringLiteral("The MAC:02:00:00:00:00:02 vid1 value:5000 is invalid.")));
+        QTRY_COMPARE(m_opener->Calls(), 2);
+        QTRY_VERIFY(m_page->isEnabled());
+        QVERIFY(Calls().empty());
+
+        Apply();
+        QCOMPARE(m_target.jobs.size(), std::size_t(2));
+        const std::string first = ReadAll(Folder() + "ModifyJson/020000000001.json");
+        const std::string second = ReadAll(Folder() + "ModifyJson/020000000002.json");
+        QVERIFY(first.find("\"loid-first\"") != std::string::npos);
+        QVERIFY(second.find("\"loid-1\"") != std::string::npos);
+        QVERIFY(second.find("\"ulVlanIdMark\" : 200") != std::string::npos);
+    }
+
+    // A sheet without a selected device's row stops Apply with a note naming it.
+    void aSheetWithoutADevicesRowSendsNothing() {
+        ChooseConfig(ContentData("two-radios.json"));
+        m_opener->OnEdit([](const std::string& sheet) {
+            WriteSheetCell(sheet, u"mac(*This column cannot be modified*)", 2,
+                           u"02:00:00:00:00:09");
+        });
+        Modify();
+        CNoteDlg::setNextAnswer(kNoteOk);
+        Apply();
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("The spreadsheet has no row for device 02:00:00:00:00:02!"));
+        QVERIFY(Calls().empty());
+        QVERIFY(m_page->isVisible());
+    }
+
+    // Three devices, the second one's file cannot be made: the first keeps its job, the note
+    // comes once, the third gets neither a file nor a job.
+    void aFailingDeviceFileStopsTheLoopAfterItsNote() {
+        const std::vector<std::string> three = {"02:00:00:00:00:01", "02:00:00:00:00:02",
+                                                "02:00:00:00:00:03"};
+        m_page->SetSelectedDevices(three);
+        ChooseConfig(ContentData("two-radios.json"));
+        Modify();
+        std::filesystem::create_directories(Folder() + "ModifyJson/020000000002.json");
+        CNoteDlg::setNextAnswer(kNoteOk); // the device's note
+        ModalWatch watch;                 // a second note would wait for the user: it catches that
+        Apply();
+        QCOMPARE(CNoteDlg::LastShown().message, QStringLiteral("The json SaveToFile fail."));
+        QCOMPARE(Calls(), (std::vector<std::string>{"reset", "para 02:00:00:00:00:01 1",
+                                                    "job 02:00:00:00:00:01"}));
+        QVERIFY(!std::filesystem::exists(Folder() + "ModifyJson/020000000003.json"));
+        QCOMPARE(watch.seen, QStringList());
     }
 };
 

@@ -132,8 +132,8 @@ int RunAntiTheft(const CliOptions& o, AcTransmitManage& manager, CSqlManagement&
     bool allFound = false;
     if (const int code = ScanForTargets(o, manager, store, err, timings, targets, allFound))
         return code;
-    CLinkAntiTheftTarget target(store, manager);
-    const AntiTheftApplyResult started = ApplyToDevices(target, targets, command);
+    CLinkBatchTarget target(store, manager);
+    const BatchStartResult started = StartAntiTheftJobs(target, targets, command);
     for (const std::string& mac : started.notStarted)
         std::fprintf(err, "%s: transmitter could not be started\n", mac.c_str());
     return FollowBatch(store, targets, allFound, out, timings);

@@ -108,9 +108,10 @@ std::string ContentUsage(CliCommand command) {
                "the SSIDs and keys each device reported; without, it has no wireless columns.\n";
     return "Usage: lumicord-cli configs --config FILE [--sheet SHEET.xls] --out DIR MAC...\n"
            "Writes one configuration file per device into DIR (its MAC without colons, .xml or\n"
-           ".json). With --sheet, each device gets its row of the sheet (wireless columns when\n"
-           "the sheet has ssid_2.4g); the first invalid field is printed and nothing is\n"
-           "written (exit status 1). Without --sheet every device gets a copy of FILE.\n";
+           ".json). With --sheet, each device gets the row with its MAC (by position when the\n"
+           "mac column is empty; wireless columns when the sheet has ssid_2.4g); a device\n"
+           "without a row or the first invalid field is printed and nothing is written\n"
+           "(exit status 1). Without --sheet every device gets a copy of FILE.\n";
 }
 
 int RunSheet(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store, std::FILE* out,
@@ -148,6 +149,11 @@ int RunConfigs(const CliOptions& o, std::FILE* out, std::FILE* err) {
         content.wirelessColumns = SheetHasWirelessColumns(o.sheetPath);
         if (!ReadDeviceSheet(content)) {
             std::fprintf(err, "Obtaining excel format information is incorrect!\n");
+            return ExitSomeFailed;
+        }
+        const std::string missing = MissingDeviceRow(content.rows, content.macs);
+        if (!missing.empty()) {
+            std::fprintf(err, "%s\n", Utf16ToUtf8(MissingRowNote(missing)).c_str());
             return ExitSomeFailed;
         }
         std::u16string note;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CliContent.h"
+#include "content/BatchTarget.h"
 #include "link/AcTransmitManage.h"
 #include "link/BatchProgress.h"
 #include "link/ScanProgress.h"
@@ -206,29 +207,18 @@ int RunScan(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& stor
     return ExitOk;
 }
 
-TransmitJob JobFor(const CliOptions& o, const MacAddress& device, const MacAddress& adapter) {
+// The job every device of a `send` batch gets (the addresses are filled in per device).
+TransmitJob SendJob(const CliOptions& o) {
     std::int32_t kind = JobAntiTheft;
     if (!o.hasCommandText)
         kind = o.logoPath.empty()     ? JobConfigFile
                : o.configPath.empty() ? JobLogo
                                       : JobLogoAndConfig;
-    TransmitJob job = MakeTransmitJob(device, adapter, kind);
+    TransmitJob job = MakeTransmitJob({}, {}, kind);
     SetJobText(job.logo_path, sizeof job.logo_path, o.logoPath);
     SetJobText(job.config_path, sizeof job.config_path, o.configPath);
     SetJobText(job.command_text, sizeof job.command_text, o.commandText);
     return job;
-}
-
-// Marks the columns the job will write as Operating, as the pages do before starting jobs.
-void MarkOperating(CSqlManagement& store, const std::string& mac, const TransmitJob& job) {
-    if (job.kind == JobAntiTheft) {
-        store.SetAntiTheftStatus(mac, Operating);
-        return;
-    }
-    if (job.kind != JobConfigFile)
-        store.SetLogoStatus(mac, Operating);
-    if (job.kind != JobLogo)
-        store.SetParaStatus(mac, Operating);
 }
 
 int RunSend(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store, std::FILE* out,
@@ -237,13 +227,10 @@ int RunSend(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& stor
     bool allFound = false;
     if (const int code = ScanForTargets(o, manager, store, err, timings, targets, allFound))
         return code;
-    store.ResetStatuses();
-    for (const std::string& mac : targets) {
-        const TransmitJob job = JobFor(o, *ParseMacText(mac), manager.AdapterMac());
-        MarkOperating(store, mac, job);
-        if (!manager.StartTransmitJob(job))
-            std::fprintf(err, "%s: transmitter could not be started\n", mac.c_str());
-    }
+    CLinkBatchTarget target(store, manager);
+    const BatchStartResult started = StartBatch(target, targets, SendJob(o));
+    for (const std::string& mac : started.notStarted)
+        std::fprintf(err, "%s: transmitter could not be started\n", mac.c_str());
     return FollowBatch(store, targets, allFound, out, timings);
 }
 

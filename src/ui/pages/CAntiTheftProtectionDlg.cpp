@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 
+#include "content/AntiTheftApply.h"
 #include "content/AntiTheftCommand.h"
 #include "content/AntiTheftTemplate.h"
 #include "content/AntiTheftValidation.h"
@@ -59,7 +60,7 @@ QString Text(const CTEditGdiplus* edit) {
 
 } // namespace
 
-CAntiTheftProtectionDlg::CAntiTheftProtectionDlg(std::unique_ptr<CAntiTheftTarget> target,
+CAntiTheftProtectionDlg::CAntiTheftProtectionDlg(std::unique_ptr<CBatchTarget> target,
                                                  QWidget* parent)
     : CTDialog(kTemplate, parent), m_templatePath(TemplateFilePath(ProgramDirectory())),
       m_target(std::move(target)) {
@@ -240,7 +241,7 @@ void CAntiTheftProtectionDlg::OnApply() {
     }
     ShowDevicesPage();
     if (m_target)
-        ApplyToDevices(*m_target, m_selected, command);
+        StartAntiTheftJobs(*m_target, m_selected, command);
 }
 
 void CAntiTheftProtectionDlg::OnCancel() {

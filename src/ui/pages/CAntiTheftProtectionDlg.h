@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/AntiTheftApply.h"
 #include "content/AntiTheftFields.h"
+#include "content/BatchTarget.h"
 #include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/CTDialog.h"
 
@@ -25,7 +25,7 @@ class CAntiTheftProtectionDlg : public CTDialog, public CSelectedDevicesReceiver
 public:
     // `target` receives the status writes and jobs of Apply (the program's store and
     // discovery manager; tests give their own).
-    CAntiTheftProtectionDlg(std::unique_ptr<CAntiTheftTarget> target, QWidget* parent);
+    CAntiTheftProtectionDlg(std::unique_ptr<CBatchTarget> target, QWidget* parent);
     ~CAntiTheftProtectionDlg() override;
 
     // Called by the devices page before it shows this page; replaces the list.
@@ -61,7 +61,7 @@ private:
     void RecordLayout();
     void ShowDevicesPage();
 
-    std::unique_ptr<CAntiTheftTarget> m_target;
+    std::unique_ptr<CBatchTarget> m_target;
     std::vector<std::string> m_selected;
     bool m_switchOn = true;
     QRect m_pageRect;

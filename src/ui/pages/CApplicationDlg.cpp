@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include "content/AntiTheftApply.h"
+#include "content/BatchTarget.h"
 #include "ui/pages/CAboutDlg.h"
 #include "ui/pages/CAntiTheftProtectionDlg.h"
 #include "ui/pages/CDeviceCustomizationDlg.h"
@@ -126,9 +126,11 @@ QWidget* CApplicationDlg::CreatePage(int pageId) {
         return new CDevicesControlDlg(m_services, this);
     if (m_services.Valid() && pageId == kPageAntiTheft)
         return new CAntiTheftProtectionDlg(
-            std::make_unique<CLinkAntiTheftTarget>(*m_services.store, *m_services.manager), this);
+            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager), this);
     if (m_services.Valid() && pageId == kPageCustomization)
-        return new CDeviceCustomizationDlg(m_services.store, this);
+        return new CDeviceCustomizationDlg(
+            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager),
+            m_services.store, this);
     return new CEmptyPageDlg(pageId, this);
 }
 

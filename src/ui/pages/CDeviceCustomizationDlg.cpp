@@ -3,15 +3,16 @@
 #include <QAction>
 #include <QCursor>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMenu>
 
+#include "content/CustomizeApply.h"
 #include "content/DeviceSheet.h"
 #include "content/FieldValidation.h"
 #include "content/JsonConfig.h"
 #include "content/XmlConfig.h"
 #include "platform/LocalClock.h"
 #include "platform/ProgramDirectory.h"
+#include "ui/image/LogoFile.h"
 #include "ui/pages/AntiTheftLook.h"
 #include "ui/pages/CApplicationDlg.h"
 #include "ui/pages/CustomizationLayout.h"
@@ -58,12 +59,13 @@ QString ToQPath(const std::string& path) {
 
 } // namespace
 
-CDeviceCustomizationDlg::CDeviceCustomizationDlg(CSqlManagement* store, QWidget* parent)
+CDeviceCustomizationDlg::CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> target,
+                                                 CSqlManagement* store, QWidget* parent)
     : CTDialog(kTemplate, parent), m_programDirectory(ProgramDirectory()),
       m_opener([](const std::string& path, std::string& note) {
           return OpenWithDesktopApplication(path, note);
       }),
-      m_store(store), m_sheetOpener(this) {
+      m_target(std::move(target)), m_store(store), m_sheetOpener(this) {
     TranslateWindow(this);
     m_fillEnabled = true;
     m_fillColor = MakeColorRef(255, 255, 255);
@@ -258,17 +260,16 @@ void CDeviceCustomizationDlg::OnChooseLogo() {
     const QString chosen = CFileDialog::GetOpenFileName(this, kLogoFilter);
     if (chosen.isEmpty())
         return;
-    QImageReader reader(chosen);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        // Sent as it is, a file that is no image would reach the devices as their logo.
+    const std::optional<LogoSize> size = LogoImageSize(chosen.toStdString());
+    if (!size) {
+        // Taken as it is, a file that is no image would reach the devices as their logo.
         ShowNote(kImageLoadFailed);
         ClearNameButton(kLogoName);
         Relayout();
         return;
     }
     m_logoPath = chosen.toStdString();
-    if (image.width() > kLogoMaxWidth || image.height() > kLogoMaxHeight) {
+    if (size->width > kLogoMaxWidth || size->height > kLogoMaxHeight) {
         const std::optional<std::string> cropped = RunCrop(m_logoPath);
         if (!cropped) {
             ClearNameButton(kLogoName);
@@ -380,6 +381,13 @@ bool CDeviceCustomizationDlg::SheetRowsAccepted() {
         ShowNote(QStringLiteral("Obtaining excel format information is incorrect!"));
         return false;
     }
+    // A sheet made for another selection, or one that lost a row, would hand devices other
+    // devices' rows.
+    if (const std::string missing = MissingDeviceRow(m_content.rows, m_content.macs);
+        !missing.empty()) {
+        ShowNote(ToQString(MissingRowNote(missing)));
+        return false;
+    }
     std::u16string note;
     if (ValidateDeviceRows(m_content.rows, m_content.summary, m_content.wirelessColumns, note))
         return true;
@@ -418,7 +426,18 @@ void CDeviceCustomizationDlg::OnApply() {
     StartJobs();
 }
 
-void CDeviceCustomizationDlg::StartJobs() {}
+void CDeviceCustomizationDlg::StartJobs() {
+    if (!m_target)
+        return;
+    CustomizeRequest request;
+    request.mode = m_mode;
+    request.logoPath = m_logoPath;
+    request.configName = ConfigName().toStdString();
+    request.dataFolder = m_programDirectory;
+    const CustomizeApplyResult result = StartCustomizeJobs(*m_target, m_content, request);
+    if (result.stopped)
+        ShowNote(QString::fromStdString(result.note));
+}
 
 void CDeviceCustomizationDlg::OnCancel() {
     ShowDevicesPage();

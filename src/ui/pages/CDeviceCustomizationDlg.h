@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BatchTarget.h"
 #include "content/DeviceContent.h"
 #include "content/SheetOpener.h"
 #include "ui/pages/BackgroundSheetOpener.h"
@@ -42,10 +43,15 @@ inline constexpr int kLogoMaxHeight = 51;
 class CDeviceCustomizationDlg : public CTDialog, public CSelectedDevicesReceiver {
     Q_OBJECT
 public:
-    // `store` gives the devices' reported wireless values to the generated sheet (null: no
-    // sheet can be generated).
-    CDeviceCustomizationDlg(CSqlManagement* store, QWidget* parent);
+    // `target` receives the status writes and jobs of Apply (the program's store and discovery
+    // manager; tests give their own). `store` gives the devices' reported wireless values to
+    // the generated sheet (null: no sheet can be generated).
+    CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> target, CSqlManagement* store,
+                            QWidget* parent);
     ~CDeviceCustomizationDlg() override;
+
+    // Replaces what Apply writes statuses to and starts jobs on (tests give a recorder).
+    void SetBatchTarget(std::unique_ptr<CBatchTarget> target) { m_target = std::move(target); }
 
     // Called by the devices page before it shows this page; replaces the list.
     void SetSelectedDevices(const std::vector<std::string>& macs) override;
@@ -101,6 +107,7 @@ private:
     void ShowDevicesPage();
     void StartJobs();
 
+    std::unique_ptr<CBatchTarget> m_target;
     CSqlManagement* m_store;
     DeviceContent m_content;
     std::string m_logoPath;
