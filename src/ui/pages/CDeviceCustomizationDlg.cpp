@@ -13,13 +13,11 @@
 #include "platform/LocalClock.h"
 #include "platform/ProgramDirectory.h"
 #include "ui/image/LogoFile.h"
-#include "ui/pages/AntiTheftLook.h"
 #include "ui/pages/CApplicationDlg.h"
 #include "ui/pages/CustomizationLayout.h"
-#include "ui/toolkit/ApplicationContext.h"
+#include "ui/pages/CustomizationLook.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/CTButtonPicture.h"
-#include "ui/toolkit/CTStaticGdiplus.h"
 #include "ui/toolkit/FileDialogs.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/WindowMessageEvent.h"
@@ -45,14 +43,6 @@ QString LowerExtension(const QString& name) {
     return dot < 0 ? QString() : name.mid(dot).toLower();
 }
 
-// A label's text translated line by line: the language file cannot hold a line feed in a key.
-QString TranslateLines(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = TranslateQText(line);
-    return lines.join(QLatin1Char('\n'));
-}
-
 QString ToQPath(const std::string& path) {
     return QString::fromStdString(path);
 }
@@ -69,7 +59,7 @@ CDeviceCustomizationDlg::CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> t
     TranslateWindow(this);
     m_fillEnabled = true;
     m_fillColor = MakeColorRef(255, 255, 255);
-    StyleControls();
+    StyleCustomizationPage(*this);
     RecordLayout();
     const std::pair<int, void (CDeviceCustomizationDlg::*)()> commands[] = {
         {kChooseLogo, &CDeviceCustomizationDlg::OnChooseLogo},
@@ -98,58 +88,6 @@ CDeviceCustomizationDlg::CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> t
 }
 
 CDeviceCustomizationDlg::~CDeviceCustomizationDlg() = default;
-
-void CDeviceCustomizationDlg::StyleControls() {
-    StyleLabel(*this, kCustomizeTitle, 17, 600, kLabelColor);
-    FitLabel(*this, kCustomizeTitle);
-    for (int id : {kLogoLabel, kConfigLabel}) {
-        StyleLabel(*this, id, 17, 400, kLabelColor);
-        // The labels end where their buttons begin.
-        ControlAs<CTStaticGdiplus>(id)->m_alignment = kStaticRightTop;
-        FitLabel(*this, id);
-    }
-    for (int id : {kLogoHint, kConfigHint}) {
-        StyleLabel(*this, id, 16, 400, kHintColor);
-        auto* hint = ControlAs<CTStaticGdiplus>(id);
-        hint->m_alignment = kStaticLeftTop;
-        hint->SetText(TranslateLines(hint->text()));
-        FitLabel(*this, id);
-        // The stand-in face may draw a line a few pixels wider than the page has room for
-        // beside the buttons; the hint then ends at the page's edge instead of past it.
-        const int overhang = hint->geometry().right() - (width() - 1);
-        if (overhang > 0)
-            hint->move(hint->x() - overhang, hint->y());
-    }
-    StyleSeparator(*this, kCustomizeUpperLine);
-    StyleSeparator(*this, kCustomizeLowerLine);
-    StyleCloseButton(Button(kCustomizeClose));
-    StyleApplyButton(Button(kCustomizeApply));
-    StyleCancelButton(Button(kCustomizeCancel));
-    const CSkinPaths& skin = ApplicationSkinPaths();
-    const std::pair<int, const std::string*> images[] = {
-        {kChooseLogo, &skin.chooseBtnNormal},
-        {kChooseConfig, &skin.chooseBtnNormal},
-        {kLogoName, &skin.btnPicFile},
-        {kConfigName, &skin.btnIniFile},
-    };
-    for (const auto& [id, file] : images) {
-        CTButtonPicture* button = Button(id);
-        if (button == nullptr)
-            continue;
-        const QString image = SkinFile(*file);
-        button->SetImages(image, image, image, image);
-        button->m_textColorNormal = button->m_textColorActive = button->m_textColorDisabled =
-            kLabelColor;
-        const bool name = id == kLogoName || id == kConfigName;
-        button->m_fontHeight = name ? 16 : 17;
-        button->m_fontWeight = 400;
-        if (name) {
-            // The name, after its six spaces, starts clear of the picture's file icon.
-            button->m_alignment = kAlignLeftCentre;
-            button->m_margin = 6;
-        }
-    }
-}
 
 void CDeviceCustomizationDlg::RecordLayout() {
     m_pageRect = QRect(pos(), size());
@@ -238,21 +176,19 @@ void CDeviceCustomizationDlg::OnCommand(int commandId) {
     }
 }
 
-void CDeviceCustomizationDlg::ShowNote(const QString& message) const {
-    CNoteDlg note(TranslateQText(QStringLiteral("Note")), TranslateQText(message), false,
-                  const_cast<CDeviceCustomizationDlg*>(this));
+void CDeviceCustomizationDlg::ShowNote(const QString& message) {
+    CNoteDlg note(TranslateQText(QStringLiteral("Note")), TranslateQText(message), false, this);
     note.DoModal();
 }
 
-void CDeviceCustomizationDlg::ShowNotes(const std::string& lines) const {
+void CDeviceCustomizationDlg::ShowNotes(const std::string& lines) {
     for (const QString& line : QString::fromStdString(lines).split(QLatin1Char('\n')))
         if (!line.isEmpty())
             ShowNote(line);
 }
 
-bool CDeviceCustomizationDlg::Confirm(const QString& message) const {
-    CNoteDlg note(TranslateQText(QStringLiteral("Note")), TranslateQText(message), true,
-                  const_cast<CDeviceCustomizationDlg*>(this));
+bool CDeviceCustomizationDlg::Confirm(const QString& message) {
+    CNoteDlg note(TranslateQText(QStringLiteral("Note")), TranslateQText(message), true, this);
     return note.DoModal() == kNoteOk;
 }
 

@@ -90,15 +90,14 @@ public:
     SheetOpener m_opener;
 
 private:
-    void StyleControls();
     void RecordLayout();
     void SetNameButton(int controlId, const std::string& path);
     void ClearNameButton(int controlId);
     // The crop dialog on `inputPath`; the cropped file when it ends with OK.
     std::optional<std::string> RunCrop(const std::string& inputPath);
-    void ShowNote(const QString& message) const;
-    void ShowNotes(const std::string& lines) const;
-    bool Confirm(const QString& message) const;
+    void ShowNote(const QString& message);
+    void ShowNotes(const std::string& lines);
+    bool Confirm(const QString& message);
     bool ReadSummary();
     // Opens the sheet off the UI thread with the page disabled until the user is done.
     void OpenSheetForEditing();
