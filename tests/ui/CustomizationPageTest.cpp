@@ -20,6 +20,7 @@
 #include "records/CSqlManagement.h"
 #include "records/ResultLog.h"
 #include "ui/pages/CApplicationDlg.h"
+#include "ui/pages/CAvatarCropDlg.h"
 #include "ui/pages/CDeviceCustomizationDlg.h"
 #include "ui/pages/CustomizationLayout.h"
 #include "ui/toolkit/ApplicationContext.h"
@@ -314,32 +315,50 @@ private slots:
         QCOMPARE(Rect(kCustomizeApply).top(), 216);
     }
 
-    // A logo that fits is taken as it is; a larger one goes through the crop dialog, and one
-    // that is no image is refused with the crop dialog's note. A refused or cancelled choice
-    // leaves no logo, even when one was chosen before.
+    // A logo that fits is taken as it is; a larger one goes through the crop dialog (with
+    // the page hidden), and one that is no image is refused with the crop dialog's note. A
+    // refused or cancelled choice leaves no logo, even when one was chosen before.
     void choosingALogo_data() {
         QTest::addColumn<int>("width"); // 0: a file that is no image
         QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("crop"); // 0 not opened, kCropOk applied, kCropCancel cancelled
         QTest::addColumn<QString>("note");
-        QTest::newRow("229 x 51") << 229 << 51 << true << QString();
-        QTest::newRow("1 x 1") << 1 << 1 << true << QString();
-        QTest::newRow("no image") << 0 << 0 << false << kLoadFailed;
+        QTest::newRow("229 x 51") << 229 << 51 << 0 << QString();
+        QTest::newRow("1 x 1") << 1 << 1 << 0 << QString();
+        QTest::newRow("230 x 51 cropped") << 230 << 51 << kCropOk << QString();
+        QTest::newRow("229 x 52 cancelled") << 229 << 52 << kCropCancel << QString();
+        QTest::newRow("no image") << 0 << 0 << 0 << kLoadFailed;
     }
     void choosingALogo() {
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(bool, taken);
+        QFETCH(int, crop);
         QFETCH(QString, note);
         ChooseLogo(WriteImage("before.png", 20, 20));
         QCOMPARE(m_page->LogoName(), QStringLiteral("      before.png"));
         const std::string path = width > 0 ? WriteImage("chosen.png", width, height)
                                            : m_folder->Write("chosen.png", "GIF89a? no.");
+        bool cropOpened = false;
+        bool pageHidden = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<CAvatarCropDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            pageHidden = !m_page->isVisible();
+            cropOpened = true;
+            if (crop == kCropOk)
+                dialog->OnApply();
+            else
+                dialog->reject();
+        });
         ModalWatch watch;
         if (!note.isEmpty())
             CNoteDlg::setNextAnswer(kNoteOk);
         ChooseLogo(path);
         QCOMPARE(watch.seen, QStringList());
+        QCOMPARE(cropOpened, crop != 0);
+        QCOMPARE(pageHidden, crop != 0);
+        QVERIFY(m_page->isVisible());
         QCOMPARE(CFileDialog::LastFilter(),
                  QStringLiteral("图片文件 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|"
                                 "PNG 文件 (*.png)|*.png|JPEG 文件 (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
@@ -349,12 +368,52 @@ private slots:
             QCOMPARE(CNoteDlg::LastShown().message, note);
             QVERIFY(!CNoteDlg::LastShown().showCancel);
         }
-        QCOMPARE(m_page->LogoName(), taken ? QStringLiteral("      chosen.png") : QString());
+        const bool taken = width > 0 && crop != kCropCancel;
+        std::string logo = path;
+        if (crop == kCropOk) { // the crop written under ModifyPicture/ becomes the logo
+            logo = m_page->LogoPath();
+            QVERIFY(logo.rfind(Folder() + "ModifyPicture/chosen-", 0) == 0);
+            QCOMPARE(QImage(QString::fromStdString(logo)).size(), QSize(229, 51));
+        }
+        const QString name = QFileInfo(QString::fromStdString(logo)).fileName();
+        QCOMPARE(m_page->LogoName(), taken ? QStringLiteral("      ") + name : QString());
         QCOMPARE(m_page->Button(kLogoName)->toolTip(),
-                 taken ? QString::fromStdString(path) : QString());
+                 taken ? QString::fromStdString(logo) : QString());
         QCOMPARE(m_page->height(), taken ? 290 : 256);
         if (taken)
-            QCOMPARE(m_page->LogoPath(), path);
+            QCOMPARE(m_page->LogoPath(), logo);
+    }
+
+    // Editing the logo (its name, or Edit in its menu) opens the crop dialog on it; Cancel
+    // there leaves no logo.
+    void editingTheLogoCropsItAgain() {
+        const std::string logo = WriteImage("small.png", 200, 40);
+        ChooseLogo(logo);
+        for (int answer : {kCropOk, kCropCancel}) {
+            bool opened = false;
+            QTimer::singleShot(0, this, [&] {
+                auto* dialog = qobject_cast<CAvatarCropDlg*>(QApplication::activeModalWidget());
+                if (dialog == nullptr)
+                    return;
+                opened = true;
+                if (answer == kCropOk)
+                    dialog->OnApply();
+                else
+                    dialog->reject();
+            });
+            if (answer == kCropOk)
+                QTest::mouseClick(m_page->Button(kLogoName), Qt::LeftButton);
+            else
+                m_page->OnCommand(kCommandEditLogo);
+            QVERIFY(opened);
+            if (answer == kCropOk) { // a small image is saved again at its own size
+                QVERIFY(m_page->LogoPath() != logo);
+                QCOMPARE(QImage(QString::fromStdString(m_page->LogoPath())).size(), QSize(200, 40));
+                QVERIFY(m_page->LogoName().startsWith(QStringLiteral("      small-")));
+            }
+        }
+        QCOMPARE(m_page->LogoName(), QString());
+        QCOMPARE(m_page->height(), 256);
     }
 
     void cancelledFileDialogChangesNothing() {

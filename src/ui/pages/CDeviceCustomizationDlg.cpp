@@ -14,6 +14,7 @@
 #include "platform/ProgramDirectory.h"
 #include "ui/image/LogoFile.h"
 #include "ui/pages/CApplicationDlg.h"
+#include "ui/pages/CAvatarCropDlg.h"
 #include "ui/pages/CustomizationLayout.h"
 #include "ui/pages/CustomizationLook.h"
 #include "ui/toolkit/CNoteDlg.h"
@@ -234,8 +235,14 @@ void CDeviceCustomizationDlg::OnDeleteLogo() {
 }
 
 std::optional<std::string> CDeviceCustomizationDlg::RunCrop(const std::string& inputPath) {
-    (void)inputPath;
-    return std::nullopt;
+    hide();
+    CAvatarCropDlg crop(inputPath, window());
+    crop.SetDataDirectory(m_programDirectory);
+    const bool cropped = crop.DoModal() == kCropOk;
+    show();
+    if (!cropped)
+        return std::nullopt;
+    return crop.OutputPath();
 }
 
 void CDeviceCustomizationDlg::OnChooseConfig() {
