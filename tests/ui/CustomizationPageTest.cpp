@@ -15,6 +15,7 @@
 #include "RecordingTarget.h"
 #include "TempFolder.h"
 #include "TestSkin.h"
+#include "app/LanguageTables.h"
 #include "content/XlsBook.h"
 #include "link/AcTransmitManage.h"
 #include "records/CSqlManagement.h"
@@ -26,6 +27,7 @@
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/CTButtonPicture.h"
+#include "ui/toolkit/CTStaticGdiplus.h"
 #include "ui/toolkit/FileDialogs.h"
 #include "ui/toolkit/WindowMessageEvent.h"
 
@@ -436,6 +438,27 @@ private slots:
                                              "XML Files (*.xml)|*.xml||")),
                  QStringLiteral("Files (*.xml *.json);;XML Files (*.xml)"));
         QCOMPARE(QtFileFilter(QStringLiteral("All|*||")), QStringLiteral("All (*)"));
+    }
+
+    // With the Chinese tables the page shows its texts in Chinese: the Select buttons keep
+    // their ten leading spaces and each hint line is translated on its own.
+    void chineseTextsKeepTheirShape() {
+        struct English {
+            ~English() { CurrentLanguageTables().Initialise("/nonexistent/", 1033); }
+        } restore;
+        CurrentLanguageTables().Initialise(std::string(LUMICORD_RESOURCES_DIR) + "/", 2052);
+        CDeviceCustomizationDlg page(nullptr, m_store.get(), m_window.get());
+        QCOMPARE(page.Button(kChooseLogo)->text(), QString(10, QLatin1Char(' ')) + "选择");
+        QCOMPARE(page.Button(kCustomizeApply)->text(), QStringLiteral("应用"));
+        QCOMPARE(page.ControlAs<CTStaticGdiplus>(kLogoHint)->DrawnText(),
+                 QStringLiteral("支持格式：JPG、PNG、JPEG |\n最大大小：10KB"));
+        QCOMPARE(page.ControlAs<CTStaticGdiplus>(kConfigHint)->DrawnText(),
+                 QStringLiteral("导入预先配置的文件进行批量\n部署"));
+        const auto menu = page.LoadNameMenu(kConfigMenu);
+        QCOMPARE(menu->actions()[0]->text(), QStringLiteral("编辑"));
+        QCOMPARE(menu->actions()[1]->text(), QStringLiteral("删除"));
+        if (const QByteArray shots = qgetenv("LUMICORD_SHOTS"); !shots.isEmpty())
+            page.grab().save(QString::fromUtf8(shots) + "/customization-chinese.png");
     }
 
     void menusAreTranslatedWithTheirCommands_data() {
