@@ -40,6 +40,7 @@ public slots:
 
 private:
     void StyleControls();
+    void FitHint();
     void ShowNote(const QString& text);
 
     std::string m_inputPath;
