@@ -31,14 +31,16 @@ constexpr int kReset = 1005;
 constexpr int kHintHeight = 16;
 constexpr int kHintMinHeight = 12;
 const QString kTitleText = QStringLiteral("Image Cropping - [%s]");
-const QString kLoadFailed = QStringLiteral("Image loading failed!Please confirm that the file "
-                                           "format is correct (supports PNG / JPG / BMP).");
 const QString kSaveFailed = QStringLiteral("The cropped image could not be saved to %s");
 } // namespace
 
+QString LogoLoadFailedText() {
+    return QStringLiteral("Image loading failed!Please confirm that the file format is correct "
+                          "(supports PNG / JPG / BMP).");
+}
+
 CAvatarCropDlg::CAvatarCropDlg(const std::string& inputPath, QWidget* parent)
     : CTDialog(kTemplate, parent), m_inputPath(inputPath), m_dataDirectory(ProgramDirectory()) {
-    m_inputFolder = inputPath.substr(0, inputPath.find_last_of('/') + 1);
     TranslateWindow(this);
     m_fillEnabled = true;
     m_fillColor = MakeColorRef(255, 255, 255);
@@ -113,7 +115,7 @@ int CAvatarCropDlg::DoModal() {
         // Shown modal first so that the note sits over it; exec() keeps it modal.
         setWindowModality(Qt::ApplicationModal);
         show();
-        ShowNote(TranslateQText(kLoadFailed));
+        ShowNote(TranslateQText(LogoLoadFailedText()));
     }
     return exec();
 }
