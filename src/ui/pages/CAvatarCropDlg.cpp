@@ -1,7 +1,9 @@
 #include "ui/pages/CAvatarCropDlg.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "content/LogoOutputName.h"
 #include "platform/LocalClock.h"
@@ -26,15 +28,19 @@ constexpr int kCancel = 1211;
 constexpr int kApply = 1212;
 constexpr int kRotate = 1004;
 constexpr int kReset = 1005;
+constexpr int kHintHeight = 16;
+constexpr int kHintMinHeight = 12;
 const QString kTitleText = QStringLiteral("Image Cropping - [%s]");
-const QString kLoadFailed = QStringLiteral("Image loading failed!Please confirm that the file "
-                                           "format is correct (supports PNG / JPG / BMP).");
 const QString kSaveFailed = QStringLiteral("The cropped image could not be saved to %s");
 } // namespace
 
+QString LogoLoadFailedText() {
+    return QStringLiteral("Image loading failed!Please confirm that the file format is correct "
+                          "(supports PNG / JPG / BMP).");
+}
+
 CAvatarCropDlg::CAvatarCropDlg(const std::string& inputPath, QWidget* parent)
     : CTDialog(kTemplate, parent), m_inputPath(inputPath), m_dataDirectory(ProgramDirectory()) {
-    m_inputFolder = inputPath.substr(0, inputPath.find_last_of('/') + 1);
     TranslateWindow(this);
     m_fillEnabled = true;
     m_fillColor = MakeColorRef(255, 255, 255);
@@ -69,14 +75,30 @@ void CAvatarCropDlg::StyleControls() {
     hint->SetText(lines.join(QLatin1Char('\n')));
     StyleLabel(*this, kTitle, 17, 600, kLabelColor);
     ControlAs<CTStaticGdiplus>(kTitle)->m_alignment = kStaticLeftTop;
-    StyleLabel(*this, kHint, 16, 400, kHintColor);
-    ControlAs<CTStaticGdiplus>(kHint)->m_alignment = kStaticLeftTop;
-    FitLabel(*this, kHint);
+    FitHint();
     StyleSeparator(*this, 1012);
     StyleSeparator(*this, 1013);
     StyleCloseButton(Button(kClose));
     StyleCancelButton(Button(kCancel));
     StyleApplyButton(Button(kApply));
+}
+
+void CAvatarCropDlg::FitHint() {
+    // The table was laid out for a narrower face than the stand-in font: below the table's
+    // height, the largest that keeps each line unbroken within the view's width.
+    auto* hint = ControlAs<CTStaticGdiplus>(kHint);
+    hint->m_alignment = kStaticLeftTop;
+    const QStringList lines = hint->DrawnText().split(QLatin1Char('\n'));
+    for (int height = kHintHeight; height >= kHintMinHeight; --height) {
+        StyleLabel(*this, kHint, height, 400, kHintColor);
+        const QFontMetrics metrics(hint->DrawFont());
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        if (widest <= hint->width())
+            break;
+    }
+    FitLabel(*this, kHint);
 }
 
 CImagePreviewCtrl* CAvatarCropDlg::Preview() const {
@@ -93,7 +115,7 @@ int CAvatarCropDlg::DoModal() {
         // Shown modal first so that the note sits over it; exec() keeps it modal.
         setWindowModality(Qt::ApplicationModal);
         show();
-        ShowNote(TranslateQText(kLoadFailed));
+        ShowNote(TranslateQText(LogoLoadFailedText()));
     }
     return exec();
 }

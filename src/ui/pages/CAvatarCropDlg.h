@@ -15,6 +15,9 @@ class CTButtonPicture;
 inline constexpr int kCropOk = 1;
 inline constexpr int kCropCancel = 2;
 
+// The note's text (untranslated) when a logo cannot be loaded; the page shows it too.
+QString LogoLoadFailedText();
+
 class CAvatarCropDlg : public CTDialog {
     Q_OBJECT
 public:
@@ -40,10 +43,10 @@ public slots:
 
 private:
     void StyleControls();
+    void FitHint();
     void ShowNote(const QString& text);
 
     std::string m_inputPath;
-    std::string m_inputFolder;
     std::string m_outputPath;
     std::string m_dataDirectory;
     bool m_loaded = false;
