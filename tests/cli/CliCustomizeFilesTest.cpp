@@ -6,25 +6,13 @@
 
 #include "CliArguments.h"
 #include "CliCustomize.h"
+#include "ShellRun.h"
 #include "TempFolder.h"
 #include "TestBmp.h"
 #include "ui/image/LogoFile.h"
 
 using namespace lumicord;
 using namespace lumicord::cli;
-
-namespace {
-
-std::string ReadBack(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-}
-
-} // namespace
 
 TEST(CliCustomizeFiles, EveryPathIsCheckedAndALogoTooLargeIsRefusedUnlessCropped) {
     TempFolder folder;
@@ -80,7 +68,7 @@ TEST(CliCustomizeFiles, EveryPathIsCheckedAndALogoTooLargeIsRefusedUnlessCropped
         std::FILE* err = std::tmpfile();
         std::string logo = "stale";
         EXPECT_EQ(PrepareCustomizeFiles(o, logo, err), c.code);
-        EXPECT_EQ(ReadBack(err), c.err);
+        EXPECT_EQ(ReadBackAndClose(err), c.err);
         EXPECT_EQ(logo, c.code == ExitOk ? c.logo : "");
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir + "data/ModifyPicture"));
@@ -98,14 +86,14 @@ TEST(CliCustomizeFiles, CropCenterSavesA229By51JpegInModifyPicture) {
     // Without the folder the save fails, and the message names the path.
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(PrepareCustomizeFiles(o, logo, err), ExitUsage);
-    const std::string refused = ReadBack(err);
+    const std::string refused = ReadBackAndClose(err);
     EXPECT_EQ(refused.rfind("cannot save the cropped logo: " + dir + "data/ModifyPicture/big-", 0),
               0u)
         << refused;
 
     std::filesystem::create_directories(dir + "data/ModifyPicture");
     err = std::tmpfile();
-    ASSERT_EQ(PrepareCustomizeFiles(o, logo, err), ExitOk) << ReadBack(err);
+    ASSERT_EQ(PrepareCustomizeFiles(o, logo, err), ExitOk) << ReadBackAndClose(err);
     EXPECT_EQ(logo.rfind(dir + "data/ModifyPicture/big-", 0), 0u) << logo;
     EXPECT_EQ(logo.substr(logo.size() - 9), ".logo.bmp"); // hh-mm-ss before the first full stop
     const std::optional<LogoSize> size = LogoImageSize(logo);
