@@ -111,6 +111,11 @@ TEST_F(CliCustomizeSegment, CroppedLogoAndEachDevicesOwnConfiguration) {
     EXPECT_NE(run.err.find("The spreadsheet has no row for device " + DeviceMacText(3) + "!\n"),
               std::string::npos)
         << run.err;
+    // With --all the sheet is checked against the devices the scan found.
+    run = Customize({"--config", m_source, "--sheet", sheet, "--all"});
+    EXPECT_EQ(run.code, ExitSomeFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "The spreadsheet has no row for device " + DeviceMacText(3) + "!\n");
     EXPECT_TRUE(std::filesystem::is_empty(m_data + "ModifyXml"));
     EXPECT_FALSE(std::filesystem::exists(OutDir()) && !std::filesystem::is_empty(OutDir()));
 
