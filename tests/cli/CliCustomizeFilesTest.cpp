@@ -17,7 +17,6 @@ using namespace lumicord::cli;
 TEST(CliCustomizeFiles, EveryPathIsCheckedAndALogoTooLargeIsRefusedUnlessCropped) {
     TempFolder folder;
     const std::string dir = folder.Path();
-    std::filesystem::create_directories(dir + "data/ModifyPicture");
     const std::string fits = WriteTestBmp(dir + "fits.bmp", 229, 51);
     const std::string wide = WriteTestBmp(dir + "wide.bmp", 230, 51);
     const std::string tall = WriteTestBmp(dir + "tall.bmp", 100, 52);
@@ -32,11 +31,14 @@ TEST(CliCustomizeFiles, EveryPathIsCheckedAndALogoTooLargeIsRefusedUnlessCropped
         std::string config;
         std::string sheet;
         int code;
-        std::string err; // empty: the logo to send is `logo`
+        std::string err;
+        bool cropped = false;
     } cases[] = {
         {fits, false, config, sheet, ExitOk, ""},
         {fits, true, "", "", ExitOk, ""}, // small enough: never cropped
         {"", false, config, "", ExitOk, ""},
+        {wide, true, config, sheet, ExitOk, "", true},
+        {tall, true, "", "", ExitOk, "", true},
         {dir + "none.png", false, config, "", ExitUsage, "logo not found: " + dir + "none.png\n"},
         {dir + "folder.png", false, "", "", ExitUsage,
          "cannot read the logo: " + dir + "folder.png\n"},
@@ -53,7 +55,6 @@ TEST(CliCustomizeFiles, EveryPathIsCheckedAndALogoTooLargeIsRefusedUnlessCropped
          "configuration not found: " + dir + "none.xml\n"},
         {fits, false, config, dir + "none.xls", ExitUsage,
          "spreadsheet not found: " + dir + "none.xls\n"},
-        // A missing configuration leaves no crop behind.
         {wide, true, dir + "none.json", "", ExitUsage,
          "configuration not found: " + dir + "none.json\n"},
     };
@@ -64,14 +65,14 @@ TEST(CliCustomizeFiles, EveryPathIsCheckedAndALogoTooLargeIsRefusedUnlessCropped
         o.cropCenter = c.crop;
         o.configPath = c.config;
         o.sheetPath = c.sheet;
-        o.dataFolder = dir + "data/";
         std::FILE* err = std::tmpfile();
-        std::string logo = "stale";
-        EXPECT_EQ(PrepareCustomizeFiles(o, logo, err), c.code);
+        bool crop = !c.cropped;
+        EXPECT_EQ(CheckCustomizeFiles(o, crop, err), c.code);
         EXPECT_EQ(ReadBackAndClose(err), c.err);
-        EXPECT_EQ(logo, c.code == ExitOk ? c.logo : "");
+        if (c.code == ExitOk) {
+            EXPECT_EQ(crop, c.cropped);
+        }
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir + "data/ModifyPicture"));
 }
 
 TEST(CliCustomizeFiles, CropCenterSavesA229By51JpegInModifyPicture) {
@@ -81,11 +82,10 @@ TEST(CliCustomizeFiles, CropCenterSavesA229By51JpegInModifyPicture) {
     o.logoPath = WriteTestBmp(dir + "big.logo.bmp", 1000, 200);
     o.cropCenter = true;
     o.dataFolder = dir + "data/";
-    std::string logo;
 
     // Without the folder the save fails, and the message names the path.
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(PrepareCustomizeFiles(o, logo, err), ExitUsage);
+    EXPECT_EQ(LogoToSend(o, true, err), "");
     const std::string refused = ReadBackAndClose(err);
     EXPECT_EQ(refused.rfind("cannot save the cropped logo: " + dir + "data/ModifyPicture/big-", 0),
               0u)
@@ -93,7 +93,8 @@ TEST(CliCustomizeFiles, CropCenterSavesA229By51JpegInModifyPicture) {
 
     std::filesystem::create_directories(dir + "data/ModifyPicture");
     err = std::tmpfile();
-    ASSERT_EQ(PrepareCustomizeFiles(o, logo, err), ExitOk) << ReadBackAndClose(err);
+    const std::string logo = LogoToSend(o, true, err);
+    ASSERT_FALSE(logo.empty()) << ReadBackAndClose(err);
     EXPECT_EQ(logo.rfind(dir + "data/ModifyPicture/big-", 0), 0u) << logo;
     EXPECT_EQ(logo.substr(logo.size() - 9), ".logo.bmp"); // hh-mm-ss before the first full stop
     const std::optional<LogoSize> size = LogoImageSize(logo);

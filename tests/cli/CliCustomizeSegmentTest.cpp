@@ -117,6 +117,7 @@ TEST_F(CliCustomizeSegment, CroppedLogoAndEachDevicesOwnConfiguration) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "The spreadsheet has no row for device " + DeviceMacText(3) + "!\n");
     EXPECT_TRUE(std::filesystem::is_empty(m_data + "ModifyXml"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_data + "ModifyPicture"));
     EXPECT_FALSE(std::filesystem::exists(OutDir()) && !std::filesystem::is_empty(OutDir()));
 
     // The sheet in another order than the devices: rows go by MAC.

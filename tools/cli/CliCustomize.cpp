@@ -143,18 +143,18 @@ std::string CustomizeUsage() {
            "program is running, 4 adapter not usable.\n";
 }
 
-int PrepareCustomizeFiles(const CliOptions& o, std::string& logoToSend, std::FILE* err) {
-    logoToSend.clear();
-    std::optional<LogoSize> size;
+int CheckCustomizeFiles(const CliOptions& o, bool& crop, std::FILE* err) {
+    crop = false;
     if (!o.logoPath.empty()) {
         if (!Readable("logo", o.logoPath, err))
             return ExitUsage;
-        size = LogoImageSize(o.logoPath);
+        const std::optional<LogoSize> size = LogoImageSize(o.logoPath);
         if (!size) {
             std::fprintf(err, "not a PNG, JPEG or BMP image: %s\n", o.logoPath.c_str());
             return ExitUsage;
         }
-        if ((size->width > kLogoWidth || size->height > kLogoHeight) && !o.cropCenter) {
+        crop = size->width > kLogoWidth || size->height > kLogoHeight;
+        if (crop && !o.cropCenter) {
             std::fprintf(err,
                          "the logo %s is %d x %d pixels, larger than %d x %d: crop it, or give "
                          "--crop-center to send its centre\n",
@@ -166,36 +166,40 @@ int PrepareCustomizeFiles(const CliOptions& o, std::string& logoToSend, std::FIL
         return ExitUsage;
     if (!o.sheetPath.empty() && !Readable("spreadsheet", o.sheetPath, err))
         return ExitUsage;
-    if (!size)
-        return ExitOk;
-    if (size->width <= kLogoWidth && size->height <= kLogoHeight) {
-        logoToSend = o.logoPath;
-        return ExitOk;
-    }
-    std::string error;
-    logoToSend = SaveCenteredLogoCrop(o.logoPath, DataFolder(o), ReadLocalTime(), error);
-    if (logoToSend.empty()) {
-        std::fprintf(err, "cannot save the cropped logo: %s\n", error.c_str());
-        return ExitUsage;
-    }
-    std::fprintf(err, "sending the centre of %s, saved as %s\n", o.logoPath.c_str(),
-                 logoToSend.c_str());
     return ExitOk;
+}
+
+std::string LogoToSend(const CliOptions& o, bool crop, std::FILE* err) {
+    if (!crop)
+        return o.logoPath;
+    std::string error;
+    const std::string saved =
+        SaveCenteredLogoCrop(o.logoPath, DataFolder(o), ReadLocalTime(), error);
+    if (saved.empty())
+        std::fprintf(err, "cannot save the cropped logo: %s\n", error.c_str());
+    else
+        std::fprintf(err, "sending the centre of %s, saved as %s\n", o.logoPath.c_str(),
+                     saved.c_str());
+    return saved;
 }
 
 int RunCustomize(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store,
                  std::FILE* out, std::FILE* err, const CliTimings& timings) {
-    std::string logo;
-    if (const int code = PrepareCustomizeFiles(o, logo, err))
+    bool crop = false;
+    if (const int code = CheckCustomizeFiles(o, crop, err))
         return code;
     DeviceContent content;
     content.sourcePath = o.configPath;
     const bool sheet = !o.sheetPath.empty();
     if (sheet && !ReadSummary(content, o.configPath, err))
         return ExitSomeFailed;
-    // Devices named on the command line: the sheet is read and checked before the scan.
+    // Devices named on the command line: the sheet is read and checked before the scan (and
+    // before a crop is saved, so a refused sheet leaves nothing behind).
     if (sheet && !o.all && !SheetRowsFor(o, o.macs, content, err))
         return ExitSomeFailed;
+    const std::string logo = LogoToSend(o, crop, err);
+    if (logo.empty() && !o.logoPath.empty())
+        return ExitUsage;
 
     std::vector<std::string> targets;
     bool allFound = false;

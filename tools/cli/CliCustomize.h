@@ -19,10 +19,15 @@ bool ParseCustomizeArguments(const std::vector<std::string>& args, std::size_t f
 std::string CustomizeUsage();
 
 // The checks made before the scan: the logo, the configuration and the sheet exist and can be
-// read, and the logo is an image that fits the logo area (or is cropped to it with
-// --crop-center, the crop written to ModifyPicture/). ExitOk with `logoToSend` set (empty
-// without a logo); ExitUsage with a line naming the path on `err`.
-int PrepareCustomizeFiles(const CliOptions& o, std::string& logoToSend, std::FILE* err);
+// read, and the logo is an image that fits the logo area, or --crop-center asks for its crop.
+// ExitOk with `crop` set when the logo is to be cropped; ExitUsage with a line naming the path
+// on `err`.
+int CheckCustomizeFiles(const CliOptions& o, bool& crop, std::FILE* err);
+
+// The logo to send: the file given, or with `crop` its centre as the crop dialog gives it,
+// saved in ModifyPicture/ of the data folder. Empty, with the reason on `err`, when the crop
+// cannot be saved.
+std::string LogoToSend(const CliOptions& o, bool crop, std::FILE* err);
 
 int RunCustomize(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store,
                  std::FILE* out, std::FILE* err, const CliTimings& timings);
