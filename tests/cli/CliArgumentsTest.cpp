@@ -54,7 +54,18 @@ TEST(CliArguments, AcceptedForms) {
     ASSERT_TRUE(p.ok) << (p.errors.empty() ? "" : p.errors[0]);
     EXPECT_EQ(p.options.sheetPath, "s.xls");
 
+    p = Parse({"customize", "-i", "eth1", "--logo", "l.png", "--crop-center", "--config", "c.XML",
+               "--sheet", "s.xls", "02:00:00:00:00:02", "02:00:00:00:00:01"});
+    ASSERT_TRUE(p.ok) << (p.errors.empty() ? "" : p.errors[0]);
+    EXPECT_EQ(p.options.command, CliCommand::Customize);
+    EXPECT_TRUE(p.options.cropCenter);
+    EXPECT_EQ(p.options.sheetPath, "s.xls");
+    EXPECT_EQ(p.options.macs, (std::vector<std::string>{"02:00:00:00:00:02", "02:00:00:00:00:01"}));
+    p = Parse({"customize", "-i", "eth1", "--config", "c.json", "--all"});
+    ASSERT_TRUE(p.ok) << (p.errors.empty() ? "" : p.errors[0]);
+
     for (auto args : std::vector<std::vector<std::string>>{{"--help"},
+                                                           {"customize", "--help"},
                                                            {"send", "--help"},
                                                            {"scan", "-h"},
                                                            {"--help", "adapters"},
@@ -74,7 +85,7 @@ TEST(CliArguments, EveryBadArgumentGetsOneLine) {
     };
     const std::string longText(512, 'x');
     const Case cases[] = {
-        {{}, {"no command given (adapters, scan, send, sheet, configs or anti-theft)"}},
+        {{}, {"no command given (adapters, scan, send, sheet, configs, customize or anti-theft)"}},
         {{"frobnicate"}, {"unknown command: frobnicate"}},
         {{"scan"}, {"-i ADAPTER is required"}},
         {{"scan", "-i"}, {"option -i needs a value", "-i ADAPTER is required"}},
@@ -101,6 +112,19 @@ TEST(CliArguments, EveryBadArgumentGetsOneLine) {
          {"unknown option: -i", "not a MAC address: e"}},
         {{"sheet", "--sheet", "s.xls", "--config", "c.xml", "--out", "s.xls", "02:00:00:00:00:01"},
          {"unknown option: --sheet", "not a MAC address: s.xls"}},
+        {{"customize", "--all"},
+         {"-i ADAPTER is required", "customize needs --logo FILE, --config FILE or both"}},
+        {{"customize", "-i", "e", "--crop-center", "--sheet", "s.xls", "--all"},
+         {"customize needs --logo FILE, --config FILE or both", "--crop-center needs --logo FILE",
+          "--sheet needs --config FILE"}},
+        {{"customize", "-i", "e", "--config", "c.txt", "--logo", std::string(260, 'l'), "--all"},
+         {"Modify file is not .xml or .json file!",
+          "file path is longer than 259 bytes: " + std::string(260, 'l')}},
+        {{"customize", "-i", "e", "--logo", "l.png"},
+         {"customize needs MAC addresses or --all, not both"}},
+        {{"customize", "-i", "e", "--logo", "l.png", "--all", "02:00:00:00:00:01", "--out", "x"},
+         {"unknown option: --out", "not a MAC address: x",
+          "customize needs MAC addresses or --all, not both"}},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);

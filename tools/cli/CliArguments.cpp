@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CliContent.h"
+#include "CliCustomize.h"
 #include "link/MacText.h"
 #include "link/TransmitJob.h"
 
@@ -22,6 +23,8 @@ CliCommand CommandNamed(const std::string& name) {
         return CliCommand::Sheet;
     if (name == "configs")
         return CliCommand::Configs;
+    if (name == "customize")
+        return CliCommand::Customize;
     return CliCommand::None;
 }
 
@@ -75,6 +78,8 @@ bool ParseCliArguments(const std::vector<std::string>& args, CliOptions& o,
     }
     if (o.command == CliCommand::Sheet || o.command == CliCommand::Configs)
         return ParseContentArguments(args, i, o, errors);
+    if (o.command == CliCommand::Customize)
+        return ParseCustomizeArguments(args, i, o, errors);
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool antiTheft = o.command == CliCommand::AntiTheft;
@@ -117,7 +122,8 @@ bool ParseCliArguments(const std::vector<std::string>& args, CliOptions& o,
     if (o.help)
         return errors.empty();
     if (o.command == CliCommand::None)
-        errors.push_back("no command given (adapters, scan, send, sheet, configs or anti-theft)");
+        errors.push_back(
+            "no command given (adapters, scan, send, sheet, configs, customize or anti-theft)");
     if ((o.command == CliCommand::Scan || o.command == CliCommand::Send ||
          o.command == CliCommand::AntiTheft) &&
         o.adapter.empty())
@@ -154,6 +160,8 @@ std::string CliUsage(CliCommand command) {
                "3 another copy of the program is running, 4 adapter not usable.\n";
     case CliCommand::AntiTheft:
         return AntiTheftUsage();
+    case CliCommand::Customize:
+        return CustomizeUsage();
     case CliCommand::Sheet:
     case CliCommand::Configs:
         return ContentUsage(command);
@@ -168,6 +176,7 @@ std::string CliUsage(CliCommand command) {
            "  anti-theft set the anti-theft protection of devices\n"
            "  sheet      write the per-device spreadsheet for a configuration file\n"
            "  configs    write per-device configuration files from the spreadsheet\n"
+           "  customize  send a logo and per-device configurations, as the customization page\n"
            "Run from the program directory's copy; `lumicord-cli COMMAND --help` for more.\n";
 }
 

@@ -8,7 +8,7 @@
 
 namespace lumicord::cli {
 
-enum class CliCommand { None, Adapters, Scan, Send, Sheet, Configs, AntiTheft };
+enum class CliCommand { None, Adapters, Scan, Send, Sheet, Configs, AntiTheft, Customize };
 
 struct CliOptions {
     CliCommand command = CliCommand::None;
@@ -22,7 +22,9 @@ struct CliOptions {
     bool all = false;
     std::vector<std::string> macs; // upper-case MAC texts, each once
     std::string outPath;           // sheet: the sheet to write; configs: the folder
-    std::string sheetPath;         // configs: the edited sheet
+    std::string sheetPath;         // configs, customize: the edited sheet
+    bool cropCenter = false;       // customize: send the centre of a logo too large
+    std::string dataFolder;        // ModifyXml/ and the like; empty: the program directory
     AntiTheftOptions antiTheft;
 };
 

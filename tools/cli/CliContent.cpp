@@ -31,7 +31,12 @@ ConfigKind KindOf(const std::string& path) {
                                : ConfigKind::Unknown;
 }
 
-// Reads the source configuration's summary into `content`; prints why when it cannot.
+} // namespace
+
+bool HasConfigExtension(const std::string& path) {
+    return KindOf(path) != ConfigKind::Unknown;
+}
+
 bool ReadSummary(DeviceContent& content, const std::string& path, std::FILE* err) {
     content.sourcePath = path;
     if (KindOf(path) == ConfigKind::Xml) {
@@ -46,6 +51,30 @@ bool ReadSummary(DeviceContent& content, const std::string& path, std::FILE* err
     std::fprintf(err, "%s\n", error.c_str());
     return false;
 }
+
+bool ReadCheckedSheet(DeviceContent& content, const std::string& sheetPath, std::FILE* err) {
+    content.sheetPath = sheetPath;
+    content.wirelessColumns = SheetHasWirelessColumns(sheetPath);
+    if (!ReadDeviceSheet(content)) {
+        std::fprintf(err, "Obtaining excel format information is incorrect!\n");
+        return false;
+    }
+    // A missing device first: the rows are then the selected devices' own, and no check of a
+    // row read from an empty sheet line names an empty MAC.
+    const std::string missing = MissingDeviceRow(content.rows, content.macs);
+    if (!missing.empty()) {
+        std::fprintf(err, "%s\n", Utf16ToUtf8(MissingRowNote(missing)).c_str());
+        return false;
+    }
+    std::u16string note;
+    if (!ValidateDeviceRows(content.rows, content.summary, content.wirelessColumns, note)) {
+        std::fprintf(err, "%s\n", Utf16ToUtf8(note).c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/')
@@ -145,22 +174,8 @@ int RunConfigs(const CliOptions& o, std::FILE* out, std::FILE* err) {
         return ExitSomeFailed;
     std::vector<config_value_stu> rows(content.macs.size(), config_value_stu{});
     if (!o.sheetPath.empty()) {
-        content.sheetPath = o.sheetPath;
-        content.wirelessColumns = SheetHasWirelessColumns(o.sheetPath);
-        if (!ReadDeviceSheet(content)) {
-            std::fprintf(err, "Obtaining excel format information is incorrect!\n");
+        if (!ReadCheckedSheet(content, o.sheetPath, err))
             return ExitSomeFailed;
-        }
-        const std::string missing = MissingDeviceRow(content.rows, content.macs);
-        if (!missing.empty()) {
-            std::fprintf(err, "%s\n", Utf16ToUtf8(MissingRowNote(missing)).c_str());
-            return ExitSomeFailed;
-        }
-        std::u16string note;
-        if (!ValidateDeviceRows(content.rows, content.summary, content.wirelessColumns, note)) {
-            std::fprintf(err, "%s\n", Utf16ToUtf8(note).c_str());
-            return ExitSomeFailed;
-        }
         rows = RowsForDevices(content.rows, content.macs);
     }
     const std::string folder = WithSlash(o.outPath);

@@ -8,6 +8,7 @@
 
 #include "CliArguments.h"
 #include "CliRunner.h"
+#include "content/DeviceContent.h"
 
 namespace lumicord::cli {
 
@@ -16,6 +17,17 @@ bool ParseContentArguments(const std::vector<std::string>& args, std::size_t fro
                            std::vector<std::string>& errors);
 
 std::string ContentUsage(CliCommand command);
+
+// Whether `path` ends in .xml or .json, in any case.
+bool HasConfigExtension(const std::string& path);
+
+// Reads the source configuration's summary into `content` (sourcePath set); prints why when
+// it cannot.
+bool ReadSummary(DeviceContent& content, const std::string& path, std::FILE* err);
+
+// Reads the sheet for content.macs (sheetPath and wirelessColumns set), checks that every
+// device has its row and validates the rows; prints the first refusal's message when not.
+bool ReadCheckedSheet(DeviceContent& content, const std::string& sheetPath, std::FILE* err);
 
 int RunSheet(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store, std::FILE* out,
              std::FILE* err, const CliTimings& timings);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CliContent.h"
+#include "CliCustomize.h"
 #include "content/BatchTarget.h"
 #include "link/AcTransmitManage.h"
 #include "link/BatchProgress.h"
@@ -251,6 +252,8 @@ int RunCli(const CliOptions& options, AcTransmitManage& manager, CSqlManagement&
         return RunConfigs(options, out, err);
     case CliCommand::AntiTheft:
         return RunAntiTheft(options, manager, store, out, err, timings);
+    case CliCommand::Customize:
+        return RunCustomize(options, manager, store, out, err, timings);
     case CliCommand::None:
         break;
     }
