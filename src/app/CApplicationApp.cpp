@@ -1,18 +1,15 @@
 #include "app/CApplicationApp.h"
 
 #include "app/CApplicationHooks.h"
-#include "app/DiagnosticLog.h"
 #include "app/LanguageTables.h"
 #include "app/SettingsFile.h"
 #include "link/AcTransmitManage.h"
 #include "platform/ProgramDirectory.h"
-#include "platform/ServiceLayers.h"
 #include "platform/SingleInstanceLock.h"
 #include "records/CSqlManagement.h"
 
 namespace lumicord {
 namespace {
-constexpr std::uint16_t kSocketsVersion = MakeSocketsVersion(1, 1);
 constexpr unsigned kCommonControlsStructSize = 8;
 constexpr unsigned kCommonControlsAllClasses = 0xFF;
 // A stopped transmitter ends within milliseconds; this bounds the wait for one stuck elsewhere.
@@ -27,22 +24,14 @@ CApplicationApp::CApplicationApp(CApplicationHooks& hooks, std::string instanceN
 CApplicationApp::~CApplicationApp() = default;
 
 bool CApplicationApp::InitInstance() {
-    // 1-2. Sockets layer, version 1.1 exactly.
-    std::uint16_t granted = 0;
-    if (!StartSocketsLayer(kSocketsVersion, granted)) {
-        WriteDiagnosticLine(__PRETTY_FUNCTION__, kDiagnosticError, __LINE__, "init socker error");
-        return false;
-    }
-    if (granted != kSocketsVersion) {
-        StopSocketsLayer();
-        return false;
-    }
+    // The start-up order. Steps 1-2 (the sockets layer, version 1.1), 5 (graphics) and 9
+    // (COM for this thread) start system services that Linux does not have: POSIX sockets,
+    // Qt's painting and no component model need no start-up, so those steps do nothing here
+    // and cannot fail, and ExitInstance has nothing of theirs to stop.
     // 3-4. Common controls and the framework.
     m_hooks.RegisterCommonControls(kCommonControlsStructSize, kCommonControlsAllClasses);
     if (!m_hooks.InitialiseFramework())
         return false;
-    // 5. Graphics.
-    m_graphicsToken = StartGraphics();
     // 6. One copy per machine; a second one ends here without a word.
     auto lock = std::make_unique<CSingleInstanceLock>(m_instanceName);
     if (!lock->Acquired())
@@ -53,8 +42,6 @@ bool CApplicationApp::InitInstance() {
         m_programDirectory = lumicord::ProgramDirectory();
     LoadLanguage();
     LoadSettings();
-    // 9. COM for this thread.
-    InitialiseCom();
     // 10. The two process-wide services.
     ObtainServices();
     // 11. The main window, run modally; its result is ignored.
@@ -66,10 +53,6 @@ bool CApplicationApp::InitInstance() {
 int CApplicationApp::ExitInstance() {
     ++m_exitCount;
     ReleaseServices();
-    StopSocketsLayer();
-    UninitialiseCom();
-    StopGraphics(m_graphicsToken);
-    m_graphicsToken = 0;
     return m_hooks.ExitFramework();
 }
 

@@ -32,8 +32,8 @@ public:
     // Runs start-up and, when it succeeds, the main window to its end. Always false: either
     // start-up failed or the main window has already run.
     bool InitInstance();
-    // Stops the services (running transfers, then the manager's threads, then the store), the
-    // sockets layer, COM and graphics (harmless when they never started), then the framework.
+    // Stops the services (running transfers, then the manager's threads, then the store), then
+    // the framework.
     // Returns the framework's exit code.
     int ExitInstance();
 
@@ -62,7 +62,6 @@ private:
     std::string m_instanceName;
     std::string m_programDirectory;
     std::unique_ptr<CSingleInstanceLock> m_instanceLock;
-    std::uintptr_t m_graphicsToken = 0;
     CSettings m_settings;
     CSkinPaths m_skinPaths;
     AcTransmitManage* m_transmitManage = nullptr;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/DiagnosticLog.h"
+#include "link/DiscoveredDevice.h"
 #include "link/LinkEndpoint.h"
 #include "link/LinkOutcome.h"
 #include "platform/LocalClock.h"
@@ -221,15 +222,7 @@ void AcTransmitManage::DispatchThread(CAutoResetEvent* newReply) {
 }
 
 void AcTransmitManage::HandleDiscoveryReply(const LinkFrame& reply) {
-    const std::string time = FoundTimeText();
-    const std::string mac = MacText(reply.src_mac);
-    ap_discover_stu device;
-    std::memset(&device, 0, sizeof device);
-    std::memcpy(device.mac, mac.data(), std::min(mac.size(), sizeof device.mac - 1));
-    std::memcpy(device.found_time, time.data(),
-                std::min(time.size(), sizeof device.found_time - 1));
-    static_assert(sizeof device - offsetof(ap_discover_stu, ssid2) == kDevInfoSize);
-    std::memcpy(device.ssid2, reply.dev_info, kDevInfoSize);
+    const ap_discover_stu device = DiscoveredDevice(MacText(reply.src_mac), FoundTimeText(), reply);
     m_devices.AddIfNew(device,
                        [this](const ap_discover_stu& entered) { m_store.AddDevice(entered); });
 }

@@ -8,7 +8,7 @@ namespace lumicord {
 struct ap_discover_stu {
     char mac[18];        // "%02X:%02X:%02X:%02X:%02X:%02X" of the reply's src_mac
     char found_time[32]; // "%04d-%02d-%02d %02d:%02d:%02d" local time of the first reply
-    char ssid2[34];      // the reply's dev_info, copied unchanged (200 bytes from here)
+    char ssid2[34];      // the texts of the reply's dev_info, each cut to leave its NUL
     char ssid5[34];
     char wpakey2[66];
     char wpakey5[66];

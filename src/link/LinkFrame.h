@@ -110,9 +110,8 @@ std::uint16_t ChunkSeqNo(std::uint64_t chunkNumber);
 // chunk_pos of a chunk read from [start, end) of a file of `length` bytes.
 std::uint16_t ChunkPosition(std::uint64_t start, std::uint64_t end, std::uint64_t length);
 
-// Fills seq_no, chunk_pos, chunk_len and chunk_data (zero beyond `size`, at most 1024) of
-// `frame` for one chunk.
-// most 1024; chunk_data beyond `size` is left as it was.
+// Fills seq_no, chunk_pos, chunk_len and chunk_data of `frame` for one chunk of `size` bytes
+// (at most 1024 are taken); chunk_data beyond `size` is zeroed.
 void FillChunk(LinkFrame& frame, std::uint64_t chunkNumber, std::uint64_t start,
                const std::uint8_t* data, std::size_t size, std::uint64_t length);
 

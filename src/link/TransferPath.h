@@ -4,43 +4,30 @@
 // device sends, addressed to anyone, and no other device's), sends the next frame as soon as
 // one is acknowledged, and sleeps until a frame arrives or a transfer's next resend or
 // failure is due. The kernel then filters each frame once however many transfers run, and no
-// thread wakes per frame but this one.
+// thread wakes per frame but this one. The thread reads frames, reads the clock and waits; what
+// follows from a frame or from the time is CTransferSchedule's, which the thread owns.
+//
+// Threads: Run and StopTransfers may be called from any thread; a transfer lives on the stack
+// of its Run and is handed to the path's thread under m_lock, which ends it by setting `done`
+// under the transfer's own lock. Everything else is the path thread's.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
-#include "link/AckWait.h"
-#include "link/AckWaitLoop.h"
 #include "link/LinkEndpoint.h"
-#include "link/LinkFrame.h"
 #include "link/MacText.h"
+#include "link/TransferSchedule.h"
 #include "platform/FrameSendSocket.h"
 #include "platform/WakeupFd.h"
 
 namespace lumicord {
-
-// One transfer's frames, one after another, each acknowledged before the next. Called on the
-// path's thread only.
-class CFrameSource {
-public:
-    virtual ~CFrameSource() = default;
-    // The next frame, kept by the source until the following call; null when it cannot be
-    // made (a read error).
-    virtual const LinkFrame* Next() = 0;
-    virtual bool IsAcknowledgement(const LinkFrame& reply) const = 0;
-    // True once the frame last made was the transfer's last.
-    virtual bool AtEnd() const = 0;
-};
 
 class CTransferPath {
 public:
@@ -70,14 +57,7 @@ private:
                   std::unique_ptr<CFrameSendSocket> sender);
     void Loop();
     void TakeNewTransfers();
-    void Begin(Transfer& transfer, Clock::time_point now);
-    void NextFrame(Transfer& transfer, Clock::time_point now);
-    void OnFrame(const LinkFrame& frame);
-    void OnTimers(Clock::time_point now);
-    void Arm(Transfer& transfer);
-    void Finish(Transfer& transfer, WaitResult result);
-    void Send(Transfer& transfer);
-    void FinishAll(WaitResult result);
+    static void End(Transfer& transfer, WaitResult result, const WaitCounters& counters);
 
     std::unique_ptr<CLinkEndpoint> m_receiver;
     std::unique_ptr<CFrameSendSocket> m_sender;
@@ -89,13 +69,7 @@ private:
     std::vector<Transfer*> m_new;
     bool m_stopped = false;
 
-    // The thread's own.
-    std::unordered_multimap<std::uint64_t, Transfer*> m_byDevice;
-    std::unordered_map<std::uint64_t, Transfer*> m_byId;
-    using Timer = std::pair<Clock::time_point, std::uint64_t>;
-    std::priority_queue<Timer, std::vector<Timer>, std::greater<>> m_timers;
-    std::uint64_t m_nextId = 1;
-    std::vector<Transfer*> m_matched; // scratch for OnFrame
+    CTransferSchedule m_schedule; // the thread's own
     std::thread m_thread;
 };
 

@@ -5,8 +5,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/ProgramDirectory.h"
-
 namespace lumicord {
 namespace {
 
@@ -69,11 +67,6 @@ void CResultLog::Append(const std::string& path, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), file);
     std::fwrite("\r\n", 1, 2, file);
     std::fclose(file);
-}
-
-void WriteResultLog(int kind, const std::string& mac, bool success) {
-    static CResultLog log(ProgramDirectory() + "Log/");
-    log.Write(kind, mac, success);
 }
 
 } // namespace lumicord

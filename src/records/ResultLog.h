@@ -33,7 +33,4 @@ private:
     std::mutex m_mutex;
 };
 
-// The process's log in <program directory>Log/.
-void WriteResultLog(int kind, const std::string& mac, bool success);
-
 } // namespace lumicord

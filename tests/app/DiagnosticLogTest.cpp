@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -103,8 +104,20 @@ TEST(DiagnosticLog, ManyThreadsAppendWholeLines) {
     std::filesystem::remove(path);
 }
 
-TEST(DiagnosticLog, UnwritableSinkDoesNotFailTheCaller) {
+TEST(DiagnosticLog, UnwritableSinkDropsTheLineAndLaterLinesStillGoOut) {
     SetDiagnosticLogPath("/nonexistent-folder/for/sure/diag.log");
     WriteDiagnosticLine("f", 1, 1, "dropped");
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder"));
+
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lumicord-diag-after-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(path);
+    SetDiagnosticLogPath(path.string());
+    WriteDiagnosticLine("f", 1, 1, "kept");
     SetDiagnosticLogPath({});
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(written.find("]kept\r\n"), std::string::npos);
+    EXPECT_EQ(written.find("dropped"), std::string::npos);
+    std::filesystem::remove(path);
 }

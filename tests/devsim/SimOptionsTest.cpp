@@ -45,3 +45,44 @@ TEST(SimOptions, EachBadArgumentGivesOneLine) {
     for (const std::string& line : errors)
         EXPECT_EQ(line.find('\n'), std::string::npos);
 }
+
+TEST(SimOptions, NamedSettingsKeepToTheirOptionAndRange) {
+    struct Case {
+        const char* option;
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"--fault", "ack-delay=0", true},
+        {"--fault", "ack-delay=1000000", true},
+        {"--fault", "ack-delay=1000001", false},
+        {"--fault", "ack-delay", false},
+        {"--fault", "flood=-1", false},
+        {"--fault", "repeat-outcome=0", false},
+        {"--fault", "repeat-outcome=1", true},
+        {"--fault", "silent=1", false},
+        {"--fault", "failed", false},
+        {"--outcome", "silent", false},
+        {"--outcome", "mismatch=2", false},
+        {"--outcome", "mismatch@0", false},
+    };
+    for (const Case& c : cases) {
+        SimOptions options;
+        std::vector<std::string> errors;
+        EXPECT_EQ(ParseSimOptions({"-i", "x", c.option, c.text}, options, errors), c.accepted)
+            << c.option << " " << c.text;
+    }
+    SimOptions options;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseSimOptions({"-i", "x", "--fault", "flood=7@2", "--fault", "repeat-outcome=3@2",
+                                 "--outcome", "mismatch@2", "--fault", "second-copy@2", "--fault",
+                                 "no-ack@2"},
+                                options, errors));
+    const DeviceBehaviour second = BehaviourOf(options, 2);
+    EXPECT_EQ(second.strayFlood, 7);
+    EXPECT_EQ(second.outcomeRepeats, 3);
+    EXPECT_EQ(second.outcome, Outcome::Mismatch);
+    EXPECT_TRUE(second.secondCopy);
+    EXPECT_TRUE(second.noAck);
+    EXPECT_EQ(BehaviourOf(options, 1).outcomeRepeats, 1);
+}

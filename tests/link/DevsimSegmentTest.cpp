@@ -33,7 +33,7 @@ class DevsimSegment : public VethTest {
 protected:
     void SetUp() override {
         VethTest::SetUp();
-        if (IsSkipped())
+        if (!m_segment)
             return;
         m_dir = std::filesystem::temp_directory_path() / m_segment->Namespace();
         std::filesystem::create_directories(m_dir);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <thread>
+#include <set>
 
+#include "FrameWait.h"
 #include "ManagerSegment.h"
+#include "link/LinkEndpoint.h"
 #include "link/TransmitJob.h"
 #include "platform/LocalClock.h"
 
@@ -28,14 +30,47 @@ std::string Trimmed(const char* text) {
     return s;
 }
 
+// The discovery replies reaching the program's end, as the manager's capture sees them.
+std::unique_ptr<CLinkEndpoint> ReplyCapture() {
+    auto capture = CLinkEndpoint::Open(CVethSegment::AppInterface(), 1, EndpointUse::Capture);
+    if (!capture || !capture->SetFilter(CaptureFilterExpression(CVethSegment::AppMac())) ||
+        !capture->SetNonBlocking(true))
+        return nullptr;
+    return capture;
+}
+
+// True once `count` devices have answered on `capture` within `timeout`.
+bool DevicesAnswered(CLinkEndpoint& capture, std::size_t count,
+                     std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::set<std::string> answered;
+    LinkFrame reply;
+    while (answered.size() < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= 0ms || !WaitForFrameWhere(
+                               capture, reply,
+                               [](const LinkFrame& frame) {
+                                   return frame.msg_type.get() == MsgDiscover &&
+                                          frame.op_code.get() == OpReply;
+                               },
+                               left))
+            return false;
+        answered.insert(MacText(reply.src_mac));
+    }
+    return true;
+}
+
 } // namespace
 
 TEST_F(ManagerSegment, ScanFindsEveryDeviceOnceWithItsDeviceInfo) {
     StartSimulator({"-n", "50", "--ssid2", "net-{n}", "--key5", "secret-{n}-5"});
     // DiscoverAll repeats the request, so every device answers more than once.
     ASSERT_TRUE(DiscoverAll(50));
+    auto replies = ReplyCapture();
+    ASSERT_TRUE(replies);
     m_manager->BroadcastDiscovery();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(DevicesAnswered(*replies, 50));
     EXPECT_EQ(RowCount(), 50);
     const std::vector<ap_discover_stu> devices = m_manager->Devices();
     ASSERT_EQ(devices.size(), 50u);
@@ -59,7 +94,7 @@ TEST_F(ManagerSegment, ScanFindsEveryDeviceOnceWithItsDeviceInfo) {
     const std::string first = DeviceMacText(1);
     m_store->SetParaStatus(first, OperateFail);
     m_manager->BroadcastDiscovery();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(DevicesAnswered(*replies, 50));
     ap_info_stu row;
     ASSERT_TRUE(Row(first, row));
     EXPECT_EQ(row.para_status, OperateFail);
@@ -75,13 +110,13 @@ TEST_F(ManagerSegment, SecondInitLeavesOneCaptureAndOneDispatchThread) {
     EXPECT_TRUE(WaitFor([&] { return m_manager->RunningLinkThreads() == 2; }, 2s));
     ASSERT_TRUE(m_manager->Init());
     EXPECT_TRUE(WaitFor([&] { return m_manager->RunningLinkThreads() == 2; }, 2s));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_manager->RunningLinkThreads(), 2);
-    // The restarted threads still find the devices.
+    // The restarted threads still find the devices; by then no thread of the first Init is
+    // left over.
     m_manager->ClearDevices();
     m_store->DeleteAll();
     m_manager->BroadcastDiscovery();
     EXPECT_TRUE(WaitFor([&] { return RowCount() == 3; }, 5s));
+    EXPECT_EQ(m_manager->RunningLinkThreads(), 2);
     m_manager->StopThreads();
     EXPECT_EQ(m_manager->RunningLinkThreads(), 0);
 }
@@ -114,10 +149,14 @@ TEST_F(ManagerSegment, OutcomeFramesReachTheLogAndTheStore) {
         },
         10s));
     EXPECT_TRUE(WaitFor([&] { return m_manager->RunningTransfers() == 0; }, 10s));
-    std::this_thread::sleep_for(300ms); // let the repeated outcome arrive
+    // The repeated outcome has arrived once device 4's second line is in the log.
+    const std::filesystem::path successLog = LogDir() / TodayFolder() / "Success.txt";
+    const std::string repeated = DeviceMacText(4) + "\tPARA_DATA\t";
+    EXPECT_TRUE(
+        WaitFor([&] { return CountOccurrences(ReadWholeFile(successLog), repeated) == 2; }, 5s));
     EXPECT_EQ(RowCount(), 4);
 
-    const std::string success = ReadWholeFile(LogDir() / TodayFolder() / "Success.txt");
+    const std::string success = ReadWholeFile(successLog);
     const std::string fail = ReadWholeFile(LogDir() / TodayFolder() / "Fail.txt");
     EXPECT_EQ(CountOccurrences(success, DeviceMacText(1) + "\tPARA_DATA\t"), 1);
     EXPECT_EQ(CountOccurrences(fail, DeviceMacText(2) + "\tPARA_DATA\t"), 1);

@@ -12,7 +12,7 @@ namespace lumicord::testing {
 
 void ManagerSegment::SetUp() {
     VethTest::SetUp();
-    if (IsSkipped())
+    if (!m_segment)
         return;
     m_dir = std::filesystem::temp_directory_path() / ("mgr-" + m_segment->Namespace());
     std::filesystem::create_directories(OutDir());

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
+#include <set>
 
 #include "FrameWait.h"
 #include "ManagerSegment.h"
@@ -22,6 +22,51 @@ std::string OutName(int number, const char* kind) {
         if (c == ':')
             c = '-';
     return name + "." + kind;
+}
+
+// Listens on the simulator's end for the chunks the program sends, in wire order.
+class CChunkLog {
+public:
+    CChunkLog() {
+        m_endpoint =
+            CLinkEndpoint::Open(CVethSegment::DeviceInterface(), 1, EndpointUse::TransferPath);
+        if (m_endpoint)
+            m_ready = m_endpoint->SetFilter("ether src " + MacTextLower(CVethSegment::AppMac()) +
+                                            " and ether proto 0x6262") &&
+                      m_endpoint->SetNonBlocking(true);
+    }
+    bool Ready() const { return m_ready; }
+    // True once a frame has gone out to each of devices 1..count within `timeout`.
+    bool ReachedEvery(int count, std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        std::set<int> reached;
+        LinkFrame frame;
+        while (static_cast<int>(reached.size()) < count) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left <= 0ms || !WaitForFrame(*m_endpoint, frame, left))
+                return false;
+            reached.insert(frame.dst_mac[4] << 8 | frame.dst_mac[5]);
+        }
+        return true;
+    }
+    // Every chunk that went out until the wire has been quiet for `quiet`: its device number.
+    std::vector<int> Destinations(std::chrono::milliseconds quiet = 300ms) {
+        std::vector<int> destinations;
+        LinkFrame frame;
+        while (WaitForFrame(*m_endpoint, frame, quiet))
+            if (frame.op_code.get() == OpConfigChunk)
+                destinations.push_back(frame.dst_mac[4] << 8 | frame.dst_mac[5]);
+        return destinations;
+    }
+
+private:
+    std::unique_ptr<CLinkEndpoint> m_endpoint;
+    bool m_ready = false;
+};
+
+int CountOf(const std::vector<int>& values, int value) {
+    return static_cast<int>(std::count(values.begin(), values.end(), value));
 }
 
 } // namespace
@@ -164,10 +209,13 @@ TEST_F(TransmitSegment, StoppingDuringABatchEndsEveryTransmitter) {
     StartSimulator({"-n", "10", "--fault", "no-ack@1-5", "--fault", "ack-delay=50@6-10"});
     ASSERT_TRUE(DiscoverAll(10));
     const std::string config = File("c.xml", PatternBytes(40 * 1024, 5));
+    CChunkLog wire;
+    ASSERT_TRUE(wire.Ready());
     for (int round = 0; round < 3; ++round)
         for (int n = 1; n <= 10; ++n)
             ASSERT_TRUE(m_manager->StartTransmitJob(Job(n, JobLogoAndConfig, config, config)));
-    std::this_thread::sleep_for(300ms);
+    // Every device's transfer is under way.
+    ASSERT_TRUE(wire.ReachedEvery(10, 5s));
     EXPECT_GT(m_manager->RunningTransfers(), 0);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(m_manager->StopTransfers(5s));
@@ -178,41 +226,6 @@ TEST_F(TransmitSegment, StoppingDuringABatchEndsEveryTransmitter) {
     m_manager.reset();
     m_store.reset();
 }
-
-namespace {
-
-// Listens on the simulator's end for the chunks the program sends, in wire order.
-class CChunkLog {
-public:
-    CChunkLog() {
-        m_endpoint =
-            CLinkEndpoint::Open(CVethSegment::DeviceInterface(), 1, EndpointUse::TransferPath);
-        if (m_endpoint)
-            m_ready = m_endpoint->SetFilter("ether src " + MacTextLower(CVethSegment::AppMac()) +
-                                            " and ether proto 0x6262") &&
-                      m_endpoint->SetNonBlocking(true);
-    }
-    bool Ready() const { return m_ready; }
-    // Every chunk that went out until the wire has been quiet for `quiet`: its device number.
-    std::vector<int> Destinations(std::chrono::milliseconds quiet = 300ms) {
-        std::vector<int> destinations;
-        LinkFrame frame;
-        while (WaitForFrame(*m_endpoint, frame, quiet))
-            if (frame.op_code.get() == OpConfigChunk)
-                destinations.push_back(frame.dst_mac[4] << 8 | frame.dst_mac[5]);
-        return destinations;
-    }
-
-private:
-    std::unique_ptr<CLinkEndpoint> m_endpoint;
-    bool m_ready = false;
-};
-
-int CountOf(const std::vector<int>& values, int value) {
-    return static_cast<int>(std::count(values.begin(), values.end(), value));
-}
-
-} // namespace
 
 TEST_F(TransmitSegment, TwoDevicesWhoseFramesInterleaveEachGetTheirOwnFileOnce) {
     // Both answer 5 ms late, so each device's chunks go out between the other's.

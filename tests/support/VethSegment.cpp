@@ -80,6 +80,18 @@ void RemoveStaleNamespaces() {
 
 } // namespace
 
+bool SegmentRequired() {
+    const char* value = std::getenv("LUMICORD_REQUIRE_SEGMENT");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+std::string NoSegmentMessage(const std::string& testName, const std::string& whyNot) {
+    std::string message = testName + ": no veth segment: " + whyNot;
+    if (SegmentRequired())
+        message += " (LUMICORD_REQUIRE_SEGMENT=1 asks for one)";
+    return message;
+}
+
 bool RunCommand(const std::vector<std::string>& argv) {
     const pid_t pid = ForkExec(argv, -1, "");
     return pid > 0 && WaitStatus(pid) == 0;

@@ -13,6 +13,13 @@
 
 namespace lumicord::testing {
 
+// True when LUMICORD_REQUIRE_SEGMENT=1: a test that cannot make its segment then fails
+// instead of skipping, so a run meant to cover the segment tests cannot pass without them.
+bool SegmentRequired();
+
+// What a test that could not make its segment reports: the test and the reason.
+std::string NoSegmentMessage(const std::string& testName, const std::string& whyNot);
+
 class CVethSegment {
 public:
     // Makes the namespace and the pair and moves the calling thread into the namespace. Null,

@@ -1,5 +1,6 @@
-// GoogleTest base for tests over the veth segment: skips, with the reason, where no network
-// namespace can be made; otherwise the test body runs inside it.
+// GoogleTest base for tests over the veth segment: where no network namespace can be made it
+// skips, or fails when LUMICORD_REQUIRE_SEGMENT=1, naming the test and the reason; otherwise
+// the test body runs inside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,8 +18,14 @@ protected:
     void SetUp() override {
         std::string whyNot;
         m_segment = CVethSegment::Create(whyNot);
-        if (!m_segment)
-            GTEST_SKIP() << "no veth segment: " << whyNot;
+        if (m_segment)
+            return;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string message =
+            NoSegmentMessage(std::string(test->test_suite_name()) + "." + test->name(), whyNot);
+        if (SegmentRequired())
+            GTEST_FAIL() << message;
+        GTEST_SKIP() << message;
     }
     void TearDown() override { m_segment.reset(); }
 

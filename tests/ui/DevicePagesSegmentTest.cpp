@@ -160,8 +160,14 @@ private slots:
     void init() {
         std::string whyNot;
         m_segment = CVethSegment::Create(whyNot);
-        if (!m_segment)
-            QSKIP(("no veth segment: " + whyNot).c_str());
+        if (!m_segment) {
+            const std::string message = NoSegmentMessage(std::string(metaObject()->className()) +
+                                                             "::" + QTest::currentTestFunction(),
+                                                         whyNot);
+            if (SegmentRequired())
+                QFAIL(message.c_str());
+            QSKIP(message.c_str());
+        }
         m_dir = std::filesystem::temp_directory_path() / ("pages-" + m_segment->Namespace());
         std::filesystem::create_directories(m_dir);
         m_store = std::make_unique<CSqlManagement>((m_dir / "data.mdb").string());

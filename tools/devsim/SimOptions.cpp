@@ -1,7 +1,10 @@
 #include "SimOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace lumicord::devsim {
 namespace {
@@ -46,31 +49,172 @@ bool ParseSelection(const std::string& text, DeviceSelection& selection) {
     return true;
 }
 
-// "NAME[=VALUE][@SELECTION]" of --outcome, --lock-code and --fault.
-bool ParseSetting(const std::string& text, DeviceSetting& setting) {
+// "NAME[=VALUE][@SELECTION]" of --outcome and --fault.
+bool SplitSetting(const std::string& text, std::string& name, std::string& value,
+                  DeviceSelection& selection) {
     std::string body = text;
     const std::size_t at = text.rfind('@');
     if (at != std::string::npos) {
         body = text.substr(0, at);
-        if (!ParseSelection(text.substr(at + 1), setting.selection))
+        if (!ParseSelection(text.substr(at + 1), selection))
             return false;
     }
     const std::size_t equals = body.find('=');
-    setting.name = body.substr(0, equals);
-    setting.value = equals == std::string::npos ? "" : body.substr(equals + 1);
-    return !setting.name.empty();
+    name = body.substr(0, equals);
+    value = equals == std::string::npos ? "" : body.substr(equals + 1);
+    return !name.empty();
 }
 
-bool KnownFault(const DeviceSetting& fault) {
-    int number = 0;
-    if (fault.name == "silent" || fault.name == "no-ack" || fault.name == "second-copy")
-        return fault.value.empty();
-    if (fault.name == "ack-delay" || fault.name == "flood")
-        return ParseInt(fault.value, 0, 1000000, number);
-    if (fault.name == "repeat-outcome")
-        return ParseInt(fault.value, 1, 1000000, number);
+// The named settings of --outcome and --fault: the option, the name, the range of its number
+// (none when `takesNumber` is false), and its effect on a device it selects.
+struct NamedSetting {
+    const char* option;
+    const char* name;
+    bool takesNumber;
+    int low, high;
+    void (*apply)(DeviceBehaviour& behaviour, int number);
+};
+
+const NamedSetting kNamedSettings[] = {
+    {"--outcome", "applied", false, 0, 0,
+     [](DeviceBehaviour& b, int) {
+         b.outcome = Outcome::Applied;
+     }},
+    {"--outcome", "failed", false, 0, 0,
+     [](DeviceBehaviour& b, int) {
+         b.outcome = Outcome::Failed;
+     }},
+    {"--outcome", "mismatch", false, 0, 0,
+     [](DeviceBehaviour& b, int) {
+         b.outcome = Outcome::Mismatch;
+     }},
+    {"--fault", "silent", false, 0, 0,
+     [](DeviceBehaviour& b, int) {
+         b.silent = true;
+     }},
+    {"--fault", "no-ack", false, 0, 0,
+     [](DeviceBehaviour& b, int) {
+         b.noAck = true;
+     }},
+    {"--fault", "second-copy", false, 0, 0,
+     [](DeviceBehaviour& b, int) {
+         b.secondCopy = true;
+     }},
+    {"--fault", "ack-delay", true, 0, 1000000,
+     [](DeviceBehaviour& b, int n) {
+         b.ackDelayMs = n;
+     }},
+    {"--fault", "flood", true, 0, 1000000,
+     [](DeviceBehaviour& b, int n) {
+         b.strayFlood = n;
+     }},
+    {"--fault", "repeat-outcome", true, 1, 1000000,
+     [](DeviceBehaviour& b, int n) {
+         b.outcomeRepeats = n;
+     }},
+};
+
+// A --outcome or --fault setting from the table; false when not understood.
+bool ParseNamedSetting(const std::string& option, const std::string& text, DeviceSetting& setting) {
+    std::string name;
+    std::string value;
+    if (!SplitSetting(text, name, value, setting.selection))
+        return false;
+    for (const NamedSetting& known : kNamedSettings) {
+        if (option != known.option || name != known.name)
+            continue;
+        int number = 0;
+        if (known.takesNumber ? !ParseInt(value, known.low, known.high, number) : !value.empty())
+            return false;
+        setting.apply = [apply = known.apply, number](DeviceBehaviour& b) {
+            apply(b, number);
+        };
+        return true;
+    }
     return false;
 }
+
+// --lock-code: the code is taken whole ('=' included); only a valid "@SEL" ends it early.
+DeviceSetting ParseLockCode(const std::string& text) {
+    DeviceSetting setting;
+    std::string code = text;
+    const std::size_t at = text.rfind('@');
+    DeviceSelection selection;
+    if (at != std::string::npos && ParseSelection(text.substr(at + 1), selection)) {
+        code = text.substr(0, at);
+        setting.selection = selection;
+    }
+    setting.apply = [code](DeviceBehaviour& b) {
+        b.lockCode = code;
+    };
+    return setting;
+}
+
+// The command-line options: the long and short spellings and what each sets: a flag, a text
+// taken as it stands, or a value `take` checks (adding a line to `errors` for one it refuses;
+// `arg` is the spelling used).
+using TakeValue = void (*)(SimOptions& options, const std::string& arg, const std::string& value,
+                           std::vector<std::string>& errors);
+
+struct Option {
+    const char* longName;
+    const char* shortName; // null when there is none
+    bool SimOptions::*flag = nullptr;
+    std::string SimOptions::*text = nullptr;
+    TakeValue take = nullptr;
+};
+
+void TakeCount(SimOptions& o, const std::string& arg, const std::string& v,
+               std::vector<std::string>& errors) {
+    if (!ParseInt(v, 1, 100000, o.count))
+        errors.push_back(arg + " " + v + ": the count must be a number from 1 to 100000");
+}
+
+void TakeMacBase(SimOptions& o, const std::string& arg, const std::string& v,
+                 std::vector<std::string>& errors) {
+    if (const auto mac = ParseMacText(v))
+        o.macBase = *mac;
+    else
+        errors.push_back(arg + " " + v + ": not a MAC address (AA:BB:CC:DD:EE:FF)");
+}
+
+void TakeDuration(SimOptions& o, const std::string& arg, const std::string& v,
+                  std::vector<std::string>& errors) {
+    int seconds = 0;
+    if (!ParseInt(v, 1, 1000000, seconds))
+        errors.push_back(arg + " " + v + ": the duration must be whole seconds, at least 1");
+    o.durationSeconds = seconds;
+}
+
+void TakeDeviceSetting(SimOptions& o, const std::string& arg, const std::string& v,
+                       std::vector<std::string>& errors) {
+    DeviceSetting setting;
+    if (ParseNamedSetting(arg, v, setting))
+        o.settings.push_back(std::move(setting));
+    else
+        errors.push_back(arg + " " + v + ": not understood (see --help)");
+}
+
+void TakeLockCode(SimOptions& o, const std::string&, const std::string& v,
+                  std::vector<std::string>&) {
+    o.settings.push_back(ParseLockCode(v));
+}
+
+const Option kOptions[] = {
+    {"--help", "-h", &SimOptions::help},
+    {"--interface", "-i", nullptr, &SimOptions::interfaceName},
+    {"--count", "-n", nullptr, nullptr, TakeCount},
+    {"--out", nullptr, nullptr, &SimOptions::outDir},
+    {"--mac-base", nullptr, nullptr, nullptr, TakeMacBase},
+    {"--ssid2", nullptr, nullptr, &SimOptions::ssid2},
+    {"--ssid5", nullptr, nullptr, &SimOptions::ssid5},
+    {"--key2", nullptr, nullptr, &SimOptions::key2},
+    {"--key5", nullptr, nullptr, &SimOptions::key5},
+    {"--duration", nullptr, nullptr, nullptr, TakeDuration},
+    {"--outcome", nullptr, nullptr, nullptr, TakeDeviceSetting},
+    {"--fault", nullptr, nullptr, nullptr, TakeDeviceSetting},
+    {"--lock-code", nullptr, nullptr, nullptr, TakeLockCode},
+};
 
 std::string Expand(const std::string& pattern, int number) {
     char digits[16];
@@ -79,12 +223,6 @@ std::string Expand(const std::string& pattern, int number) {
     for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at))
         text.replace(at, 3, digits);
     return text;
-}
-
-int IntValue(const std::string& text) {
-    int value = 0;
-    ParseInt(text, 0, 1000000, value);
-    return value;
 }
 
 } // namespace
@@ -109,77 +247,20 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
                      std::vector<std::string>& errors) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        const std::string value = hasValue ? args[i + 1] : "";
-        auto needValue = [&]() {
-            if (!hasValue)
-                errors.push_back(arg + ": needs a value");
-            else
-                ++i;
-            return hasValue;
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "-i" || arg == "--interface") {
-            if (needValue())
-                options.interfaceName = value;
-        } else if (arg == "-n" || arg == "--count") {
-            if (needValue() && !ParseInt(value, 1, 100000, options.count))
-                errors.push_back(arg + " " + value +
-                                 ": the count must be a number from 1 to 100000");
-        } else if (arg == "--out") {
-            if (needValue())
-                options.outDir = value;
-        } else if (arg == "--mac-base") {
-            if (needValue()) {
-                const auto mac = ParseMacText(value);
-                if (mac)
-                    options.macBase = *mac;
-                else
-                    errors.push_back(arg + " " + value + ": not a MAC address (AA:BB:CC:DD:EE:FF)");
-            }
-        } else if (arg == "--ssid2" || arg == "--ssid5" || arg == "--key2" || arg == "--key5") {
-            if (needValue()) {
-                std::string& target = arg == "--ssid2"   ? options.ssid2
-                                      : arg == "--ssid5" ? options.ssid5
-                                      : arg == "--key2"  ? options.key2
-                                                         : options.key5;
-                target = value;
-            }
-        } else if (arg == "--duration") {
-            int seconds = 0;
-            if (needValue() && !ParseInt(value, 1, 1000000, seconds))
-                errors.push_back(arg + " " + value +
-                                 ": the duration must be whole seconds, at least 1");
-            options.durationSeconds = seconds;
-        } else if (arg == "--outcome" || arg == "--lock-code" || arg == "--fault") {
-            if (!needValue())
-                continue;
-            DeviceSetting setting;
-            bool ok = true;
-            if (arg == "--lock-code") {
-                // The code is taken whole ('=' included); only a valid "@SEL" ends it early.
-                setting.name = "lock-code";
-                setting.value = value;
-                const std::size_t at = value.rfind('@');
-                DeviceSelection selection;
-                if (at != std::string::npos && ParseSelection(value.substr(at + 1), selection)) {
-                    setting.value = value.substr(0, at);
-                    setting.selection = selection;
-                }
-            } else if (arg == "--outcome") {
-                ok = ParseSetting(value, setting) && setting.value.empty() &&
-                     (setting.name == "applied" || setting.name == "failed" ||
-                      setting.name == "mismatch");
-            } else {
-                ok = ParseSetting(value, setting) && KnownFault(setting);
-            }
-            if (ok)
-                options.settings.push_back(setting);
-            else
-                errors.push_back(arg + " " + value + ": not understood (see --help)");
-        } else {
+        const auto known =
+            std::find_if(std::begin(kOptions), std::end(kOptions), [&](const Option& o) {
+                return arg == o.longName || (o.shortName != nullptr && arg == o.shortName);
+            });
+        if (known == std::end(kOptions)) {
             errors.push_back(arg + ": unknown argument (see --help)");
+        } else if (known->flag != nullptr) {
+            options.*known->flag = true;
+        } else if (i + 1 == args.size()) {
+            errors.push_back(arg + ": needs a value");
+        } else if (known->text != nullptr) {
+            options.*known->text = args[++i];
+        } else {
+            known->take(options, arg, args[++i], errors);
         }
     }
     if (!options.help && options.interfaceName.empty())
@@ -204,30 +285,9 @@ DeviceBehaviour BehaviourOf(const SimOptions& options, int number) {
     DeviceBehaviour behaviour;
     behaviour.info = {Expand(options.ssid2, number), Expand(options.ssid5, number),
                       Expand(options.key2, number), Expand(options.key5, number)};
-    for (const DeviceSetting& s : options.settings) {
-        if (!s.selection.Contains(number))
-            continue;
-        if (s.name == "applied")
-            behaviour.outcome = Outcome::Applied;
-        else if (s.name == "failed")
-            behaviour.outcome = Outcome::Failed;
-        else if (s.name == "mismatch")
-            behaviour.outcome = Outcome::Mismatch;
-        else if (s.name == "lock-code")
-            behaviour.lockCode = s.value;
-        else if (s.name == "silent")
-            behaviour.silent = true;
-        else if (s.name == "no-ack")
-            behaviour.noAck = true;
-        else if (s.name == "second-copy")
-            behaviour.secondCopy = true;
-        else if (s.name == "ack-delay")
-            behaviour.ackDelayMs = IntValue(s.value);
-        else if (s.name == "flood")
-            behaviour.strayFlood = IntValue(s.value);
-        else if (s.name == "repeat-outcome")
-            behaviour.outcomeRepeats = IntValue(s.value);
-    }
+    for (const DeviceSetting& setting : options.settings)
+        if (setting.selection.Contains(number))
+            setting.apply(behaviour);
     return behaviour;
 }
 

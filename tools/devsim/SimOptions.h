@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +22,9 @@ struct DeviceSelection {
     bool Contains(int number) const; // `number` counts from 1
 };
 
-// One --outcome, --lock-code or --fault setting with the devices it applies to.
+// One --outcome, --lock-code or --fault setting: what it does to a device it selects.
 struct DeviceSetting {
-    std::string name;  // "applied", "lock-code", "ack-delay", ...
-    std::string value; // text after '=' (may be empty)
+    std::function<void(DeviceBehaviour&)> apply;
     DeviceSelection selection;
 };
 

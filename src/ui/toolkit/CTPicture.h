@@ -1,6 +1,8 @@
-// A picture control that shows a GIF, BMP or JPEG file and plays an animated GIF on a thread
-// of its own, so it keeps moving while the user-interface thread is busy. The thread draws
-// into an off-screen picture under a lock; painting copies that picture to the control.
+// A picture control that shows a GIF, BMP or JPEG file and plays an animated GIF. A thread of
+// its own keeps the frames' timing and composes each frame into an off-screen picture under a
+// lock, then queues a repaint; painting, on the user-interface thread, copies that picture to
+// the control. While the user-interface thread is busy the control shows no change; once it
+// paints again it shows the frame that is due then, not the ones it missed.
 #pragma once
 
 #include <QImage>
