@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/SkinPaths.h"
+#include "base/SkinPaths.h"
 #include "link/AcTransmitManage.h"
 #include "records/CSqlManagement.h"
 #include "records/ResultLog.h"

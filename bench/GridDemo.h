@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/SettingsFile.h"
+#include "base/SettingsFile.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridImageList.h"
 #include "ui/grid/GridCellStyle.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehavior-
 # Sanitizer and warnings as errors, runs every test, then runs the threaded tests again under
-# ThreadSanitizer and checks the formatting.
+# ThreadSanitizer, and checks the formatting and that no include points up the layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,4 +18,5 @@ cmake --build build/tsan -j "$jobs"
 setarch "$(uname -m)" -R ctest --test-dir build/tsan -L threaded --output-on-failure -j "$jobs"
 
 scripts/check-format.sh
+scripts/check-layers.sh
 echo "All tests passed."

@@ -1,8 +1,8 @@
 #include "app/CApplicationApp.h"
 
 #include "app/CApplicationHooks.h"
-#include "app/LanguageTables.h"
-#include "app/SettingsFile.h"
+#include "base/LanguageTables.h"
+#include "base/SettingsFile.h"
 #include "link/AcTransmitManage.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SingleInstanceLock.h"

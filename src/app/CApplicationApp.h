@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Settings.h"
-#include "app/SkinPaths.h"
+#include "base/Settings.h"
+#include "base/SkinPaths.h"
+#include "platform/SingleInstanceLock.h"
 
 namespace lumicord {
 
@@ -15,8 +16,6 @@ class AcTransmitManage;
 class CApplicationHooks;
 class CSqlManagement;
 class CSingleInstanceLock;
-
-constexpr const char* kInstanceMutexName = "Brimla_Lumicord";
 
 class CApplicationApp {
 public:

@@ -1,7 +1,6 @@
 #include "content/AntiTheftCommand.h"
 
-#include <cstdio>
-
+#include "platform/JsonString.h"
 #include "platform/TextConversion.h"
 
 namespace lumicord {
@@ -22,45 +21,6 @@ void AppendMember(std::string& out, std::string_view name, std::string_view valu
 }
 
 } // namespace
-
-std::string JsonStringEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
 
 std::string BuildAntiTheftCommand(const AntiTheftFields& f) {
     const std::string acName = f.switchOn ? Utf16ToUtf8(f.acName) : std::string();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/FixedField.h"
+
 namespace lumicord {
 
 constexpr int kMaxWanEntries = 10;
@@ -51,14 +53,6 @@ void SetFieldText(char* field, std::size_t size, std::string_view value);
 
 template <std::size_t N> void SetField(char (&field)[N], std::string_view value) {
     SetFieldText(field, N, value);
-}
-
-// The text of a field: up to its NUL, or its whole width.
-template <std::size_t N> std::string_view FieldText(const char (&field)[N]) {
-    std::size_t length = 0;
-    while (length < N && field[length] != '\0')
-        ++length;
-    return std::string_view(field, length);
 }
 
 // A decimal text read the C way: leading blanks skipped, an optional sign, digits up to the

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/BatchTarget.h"
 #include "content/DeviceContent.h"
+#include "link/BatchTarget.h"
 
 namespace lumicord {
 

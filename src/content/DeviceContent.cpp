@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 #include "platform/TextConversion.h"
 
 namespace lumicord {

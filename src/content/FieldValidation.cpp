@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 #include "platform/TextConversion.h"
 
 namespace lumicord {

@@ -5,7 +5,7 @@
 #include <new>
 #include <system_error>
 
-#include "app/DiagnosticLog.h"
+#include "base/DiagnosticLog.h"
 #include "link/DiscoveredDevice.h"
 #include "link/LinkEndpoint.h"
 #include "link/LinkOutcome.h"

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "link/ApDiscoverStu.h"
 #include "link/DeviceList.h"
 #include "link/LinkFrame.h"
 #include "link/LocalAdapter.h"
@@ -22,6 +21,7 @@
 #include "link/TransmitJob.h"
 #include "platform/AutoResetEvent.h"
 #include "platform/WakeupFd.h"
+#include "records/ApDiscoverStu.h"
 
 namespace lumicord {
 

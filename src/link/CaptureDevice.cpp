@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/LinkFrame.h"
 #include "link/LocalAdapter.h"
+#include "platform/FixedField.h"
 #include "platform/SystemMessage.h"
 
 namespace lumicord {
@@ -28,8 +28,7 @@ bool FindCaptureDevice(const local_adapter_stu& adapter, char (&deviceName)[kCap
         ShowSystemMessage("pcap_findalldevs error");
         return false;
     }
-    const std::string adapterName = FieldText(
-        reinterpret_cast<const std::uint8_t*>(adapter.adapter_name), sizeof adapter.adapter_name);
+    const std::string adapterName(FieldText(adapter.adapter_name));
     for (const std::string& name : names) {
         if (name.find(adapterName) == std::string::npos)
             continue;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "link/ApDiscoverStu.h"
+#include "records/ApDiscoverStu.h"
 
 namespace lumicord {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "link/ApDiscoverStu.h"
 #include "link/LinkFrame.h"
+#include "records/ApDiscoverStu.h"
 
 namespace lumicord {
 

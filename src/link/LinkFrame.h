@@ -130,7 +130,4 @@ DevInfoTexts DecodeDevInfo(const LinkFrame& reply);
 // Writes the four texts into dev_info, each cut to leave room for its NUL.
 void EncodeDevInfo(LinkFrame& frame, const DevInfoTexts& texts);
 
-// Text of a fixed-width field: up to the first NUL or the whole width.
-std::string FieldText(const std::uint8_t* field, std::size_t width);
-
 } // namespace lumicord

@@ -5,6 +5,7 @@
 
 #include "link/FileChunker.h"
 #include "link/TransferPaths.h"
+#include "platform/FixedField.h"
 #include "records/OperateStatus.h"
 
 namespace lumicord {
@@ -131,7 +132,7 @@ void RunTransmitJob(const TransmitJob& job, const TransferLink& link, CTransferS
     std::memcpy(&templ, &job, 14);
 
     const auto text = [](const char* field, std::size_t size) {
-        return FieldText(reinterpret_cast<const std::uint8_t*>(field), size);
+        return std::string(FieldText(field, size));
     };
     const auto transfer = [&](std::uint16_t msgType, std::uint16_t opCode, std::uint16_t fileCount,
                               const std::string& path, StatusColumn column) {

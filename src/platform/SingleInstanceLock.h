@@ -5,6 +5,9 @@
 
 namespace lumicord {
 
+// The lock the desktop program and the command-line tool share: one of them runs at a time.
+constexpr const char* kInstanceMutexName = "Brimla_Lumicord";
+
 // An advisory lock (flock) on <name>.lock in $XDG_RUNTIME_DIR, or the temp dir without it.
 // The lock is held for as long as the object lives; the system drops it when the process ends.
 class CSingleInstanceLock {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/LanguageTables.h"
-#include "link/LinkFrame.h"
+#include "base/LanguageTables.h"
+#include "platform/FixedField.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SystemMessage.h"
 #include "platform/TextConversion.h"
@@ -41,7 +41,7 @@ std::mutex g_instanceMutex;
 std::unique_ptr<CSqlManagement> g_instance;
 
 std::u16string WideField(const char* field, std::size_t width) {
-    return Utf8ToUtf16(FieldText(reinterpret_cast<const std::uint8_t*>(field), width));
+    return Utf8ToUtf16(FieldText(field, width));
 }
 
 void DeleteFile(const std::string& path) {

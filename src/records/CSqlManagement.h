@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "link/ApDiscoverStu.h"
+#include "records/ApDiscoverStu.h"
 #include "records/ApInfoStu.h"
 #include "records/CADODatabase.h"
 #include "records/CADORecordset.h"

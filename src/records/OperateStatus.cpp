@@ -1,6 +1,6 @@
 #include "records/OperateStatus.h"
 
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 
 namespace lumicord {
 

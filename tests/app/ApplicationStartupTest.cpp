@@ -6,7 +6,7 @@
 #include "TempFolder.h"
 #include "app/CApplicationApp.h"
 #include "app/CApplicationHooks.h"
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 #include "link/AcTransmitManage.h"
 #include "link/TransmitJob.h"
 #include "platform/SingleInstanceLock.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/DiagnosticLog.h"
+#include "base/DiagnosticLog.h"
 
 using namespace lumicord;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 
 using namespace lumicord;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
-#include "app/SettingValues.h"
-#include "app/SettingsFile.h"
-#include "app/SkinPaths.h"
+#include "base/SettingValues.h"
+#include "base/SettingsFile.h"
+#include "base/SkinPaths.h"
 #include "platform/IniFile.h"
 
 using namespace lumicord;

@@ -10,7 +10,6 @@
 #include "CliRunner.h"
 #include "ManagerSegment.h"
 #include "ShellRun.h"
-#include "app/CApplicationApp.h"
 #include "content/XlsBook.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SingleInstanceLock.h"

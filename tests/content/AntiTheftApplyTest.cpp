@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "RecordingTarget.h"
-#include "content/AntiTheftApply.h"
+#include "link/AntiTheftApply.h"
 #include "records/OperateStatus.h"
 
 using namespace lumicord;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "content/AntiTheftCommand.h"
+#include "platform/JsonString.h"
 #include "platform/TextConversion.h"
 
 using namespace lumicord;

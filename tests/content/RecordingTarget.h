@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/BatchTarget.h"
+#include "link/BatchTarget.h"
 
 class RecordingTarget : public lumicord::CBatchTarget {
 public:

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/SettingValues.h"
+#include "base/SettingValues.h"
 #include "platform/TextConversion.h"
 
 using namespace lumicord;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/SettingsFile.h"
+#include "base/SettingsFile.h"
 #include "platform/IniFile.h"
 
 using namespace lumicord;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "link/LinkFrame.h"
+#include "platform/FixedField.h"
 
 using namespace lumicord;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "link/ApDiscoverStu.h"
+#include "records/ApDiscoverStu.h"
 #include "records/CSqlManagement.h"
 
 inline lumicord::ap_discover_stu MakeDevice(const std::string& mac, const std::string& ssid2 = "",

@@ -7,7 +7,7 @@
 
 #include "TempFolder.h"
 #include "TestSkin.h"
-#include "content/BatchTarget.h"
+#include "link/BatchTarget.h"
 #include "ui/pages/CAntiTheftProtectionDlg.h"
 #include "ui/pages/CApplicationDlg.h"
 #include "ui/pages/CLoadTemplateDlg.h"

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "app/CApplicationApp.h"
+#include "app/CQtApplicationHooks.h"
 #include "platform/SingleInstanceLock.h"
-#include "ui/CQtApplicationHooks.h"
 #include "ui/toolkit/CNoteDlg.h"
 
 using namespace lumicord;

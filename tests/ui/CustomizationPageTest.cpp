@@ -15,7 +15,7 @@
 #include "RecordingTarget.h"
 #include "TempFolder.h"
 #include "TestSkin.h"
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 #include "content/XlsBook.h"
 #include "link/AcTransmitManage.h"
 #include "records/CSqlManagement.h"

@@ -16,7 +16,7 @@
 
 #include "TestSkin.h"
 #include "VethSegment.h"
-#include "app/SettingsFile.h"
+#include "base/SettingsFile.h"
 #include "content/XlsBook.h"
 #include "link/AcTransmitManage.h"
 #include "link/MacText.h"

@@ -17,7 +17,7 @@
 
 #include "TestSkin.h"
 #include "VethSegment.h"
-#include "app/SettingsFile.h"
+#include "base/SettingsFile.h"
 #include "link/AcTransmitManage.h"
 #include "link/MacText.h"
 #include "platform/LocalClock.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/SkinPaths.h"
+#include "base/SkinPaths.h"
 
 namespace lumicord::test {
 

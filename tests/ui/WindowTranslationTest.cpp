@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 #include "ui/toolkit/WindowTranslation.h"
 
 using namespace lumicord;

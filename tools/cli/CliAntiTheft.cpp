@@ -5,10 +5,10 @@
 #include "CliArguments.h"
 #include "CliRunner.h"
 #include "CliSteps.h"
-#include "content/AntiTheftApply.h"
 #include "content/AntiTheftCommand.h"
 #include "content/AntiTheftTemplate.h"
 #include "content/AntiTheftValidation.h"
+#include "link/AntiTheftApply.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/TextConversion.h"
 

@@ -11,11 +11,13 @@
 
 #include "CliContent.h"
 #include "CliCustomize.h"
-#include "content/BatchTarget.h"
 #include "link/AcTransmitManage.h"
-#include "link/BatchProgress.h"
+#include "link/BatchTarget.h"
 #include "link/ScanProgress.h"
+#include "platform/FixedField.h"
+#include "platform/JsonString.h"
 #include "platform/TextConversion.h"
+#include "records/BatchProgress.h"
 #include "records/CSqlManagement.h"
 
 namespace lumicord::cli {
@@ -48,26 +50,8 @@ const char* ResultText(DeviceResult result) {
     return "not started";
 }
 
-// Text of a fixed-width field of a received record: up to its NUL or its whole width.
-template <std::size_t N> std::string Field(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
-
 std::string JsonText(const std::string& text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+    return "\"" + JsonStringEscape(text) + "\"";
 }
 
 int CountRows(CSqlManagement& store) {
@@ -126,12 +110,12 @@ int ScanForTargets(const CliOptions& o, AcTransmitManage& manager, CSqlManagemen
     targets.clear();
     if (o.all) {
         for (const ap_discover_stu& d : devices)
-            targets.push_back(Field(d.mac));
+            targets.push_back(std::string(FieldText(d.mac)));
     } else {
         for (const std::string& mac : o.macs) {
             bool found = false;
             for (const ap_discover_stu& d : devices)
-                found = found || mac == Field(d.mac);
+                found = found || mac == std::string(FieldText(d.mac));
             (found ? targets : missing).push_back(mac);
         }
     }
@@ -189,8 +173,11 @@ int RunScan(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& stor
         std::fputs("[", out);
     bool first = true;
     for (const ap_discover_stu& d : devices) {
-        const std::string mac = Field(d.mac), ssid2 = Field(d.ssid2), ssid5 = Field(d.ssid5);
-        const std::string key2 = Field(d.wpakey2), key5 = Field(d.wpakey5);
+        const std::string mac = std::string(FieldText(d.mac)),
+                          ssid2 = std::string(FieldText(d.ssid2)),
+                          ssid5 = std::string(FieldText(d.ssid5));
+        const std::string key2 = std::string(FieldText(d.wpakey2)),
+                          key5 = std::string(FieldText(d.wpakey5));
         if (o.json) {
             std::fprintf(out,
                          "%s\n {\"mac\": %s, \"ssid2\": %s, \"ssid5\": %s, \"wpakey2\": %s, "

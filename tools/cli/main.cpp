@@ -6,7 +6,6 @@
 
 #include "CliArguments.h"
 #include "CliRunner.h"
-#include "app/CApplicationApp.h"
 #include "link/AcTransmitManage.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SingleInstanceLock.h"

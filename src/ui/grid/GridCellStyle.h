@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 namespace lumicord {
 

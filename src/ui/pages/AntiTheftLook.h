@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 namespace lumicord {
 

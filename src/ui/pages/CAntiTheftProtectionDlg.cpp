@@ -2,10 +2,10 @@
 
 #include <QFocusEvent>
 
-#include "content/AntiTheftApply.h"
 #include "content/AntiTheftCommand.h"
 #include "content/AntiTheftTemplate.h"
 #include "content/AntiTheftValidation.h"
+#include "link/AntiTheftApply.h"
 #include "platform/ProgramDirectory.h"
 #include "ui/pages/AntiTheftLook.h"
 #include "ui/pages/CApplicationDlg.h"

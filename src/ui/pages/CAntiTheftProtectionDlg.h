@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/AntiTheftFields.h"
-#include "content/BatchTarget.h"
+#include "link/BatchTarget.h"
 #include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/CTDialog.h"
 

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include "content/BatchTarget.h"
+#include "link/BatchTarget.h"
 #include "ui/pages/CAboutDlg.h"
 #include "ui/pages/CAntiTheftProtectionDlg.h"
 #include "ui/pages/CDeviceCustomizationDlg.h"

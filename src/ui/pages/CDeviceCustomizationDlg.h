@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "content/BatchTarget.h"
 #include "content/DeviceContent.h"
 #include "content/SheetOpener.h"
+#include "link/BatchTarget.h"
 #include "ui/pages/BackgroundSheetOpener.h"
 #include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/CTDialog.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "link/BatchProgress.h"
 #include "link/ScanProgress.h"
 #include "records/ApInfoStu.h"
+#include "records/BatchProgress.h"
 #include "records/CSqlManagement.h"
 #include "ui/pages/DeviceCheckStates.h"
 #include "ui/pages/DeviceRows.h"

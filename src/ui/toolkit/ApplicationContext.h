@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "app/Settings.h"
-#include "app/SkinPaths.h"
+#include "base/Settings.h"
+#include "base/SkinPaths.h"
 
 class QWidget;
 

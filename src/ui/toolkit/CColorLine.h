@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 namespace lumicord {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 namespace lumicord {
 

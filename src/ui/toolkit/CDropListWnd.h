@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 class QWidget;
 

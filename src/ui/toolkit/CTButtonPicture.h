@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 namespace lumicord {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "ui/toolkit/CDialogTemplate.h"
 
 class QPainter;

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QRect>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 class QProxyStyle;
 

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QLabel>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "ui/toolkit/StaticTextLayout.h"
 
 namespace lumicord {

@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 namespace lumicord {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 
 namespace lumicord {
 

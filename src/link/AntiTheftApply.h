@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/BatchTarget.h"
+#include "link/BatchTarget.h"
 
 namespace lumicord {
 

@@ -1,6 +1,6 @@
-#include "app/SettingsFile.h"
+#include "base/SettingsFile.h"
 
-#include "app/SettingValues.h"
+#include "base/SettingValues.h"
 #include "platform/IniFile.h"
 #include "platform/TextConversion.h"
 

@@ -1,4 +1,4 @@
-#include "link/BatchProgress.h"
+#include "records/BatchProgress.h"
 
 #include <cstring>
 #include <list>

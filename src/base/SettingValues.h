@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 namespace lumicord {
 

@@ -1,4 +1,4 @@
-#include "content/BatchTarget.h"
+#include "link/BatchTarget.h"
 
 #include <cstring>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ui/CQtApplicationHooks.h"
+#include "app/CQtApplicationHooks.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/CApplicationApp.h"
-#include "ui/CQtApplicationHooks.h"
+#include "app/CQtApplicationHooks.h"
 #include "ui/DisplayCheck.h"
 
 int main(int argc, char** argv) {

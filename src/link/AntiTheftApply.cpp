@@ -1,4 +1,4 @@
-#include "content/AntiTheftApply.h"
+#include "link/AntiTheftApply.h"
 
 namespace lumicord {
 

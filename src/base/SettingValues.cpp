@@ -1,4 +1,4 @@
-#include "app/SettingValues.h"
+#include "base/SettingValues.h"
 
 #include <climits>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/SkinPaths.h"
+#include "base/SkinPaths.h"
 
 #include <iterator>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/LanguageTables.h"
+#include "base/LanguageTables.h"
 
 #include "platform/CaseFolding.h"
 #include "platform/SystemLocale.h"
