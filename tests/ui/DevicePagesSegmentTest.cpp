@@ -34,7 +34,6 @@
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/CTEditGdiplus.h"
 #include "ui/toolkit/CTPicture.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 
 using namespace lumicord;
 using namespace lumicord::testing;
@@ -334,7 +333,8 @@ private slots:
     }
 
     // Ticked devices go to the anti-theft slot; the batch that page starts (statuses reset,
-    // marked operating, one transmitter per device, message 0x464) is followed to its end.
+    // marked operating, one transmitter per device, the devices page told by a queued signal) is
+    // followed to its end.
     void batchShowsResultsAndCounts_data() {
         QTest::addColumn<QStringList>("devsim");
         QTest::addColumn<int>("success");
@@ -375,11 +375,10 @@ private slots:
         QCOMPARE(antiTheft->SelectedDevices(), page.SelectedDevices());
         QCOMPARE(page.SelectedDevices().size(), std::size_t(5));
 
-        PostWindowMessage(&page, kAntiTheftBatchMessage, 0, 0); // lParam 0 is ignored
-        QCoreApplication::sendPostedEvents(&page);
+        QCoreApplication::sendPostedEvents(&page); // handing over starts no batch
         QVERIFY(!page.BatchRunning());
         // Apply with protection off: statuses reset, marked operating, one transmitter per
-        // device, message 0x464 with the page's address, and the devices page shown.
+        // device, the queued batch start, and the devices page shown.
         antiTheft->Field(AntiTheftField::LockCode)->SetRealText(QStringLiteral("1234"));
         antiTheft->OnSwitch();
         CNoteDlg::setNextAnswer(kNoteOk);

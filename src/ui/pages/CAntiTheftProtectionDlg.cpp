@@ -1,5 +1,6 @@
 #include "ui/pages/CAntiTheftProtectionDlg.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 
 #include "content/AntiTheftCommand.h"
@@ -17,7 +18,6 @@
 #include "ui/toolkit/CTEditGdiplus.h"
 #include "ui/toolkit/CTStaticGdiplus.h"
 #include "ui/toolkit/QtText.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 #include "ui/toolkit/WindowTranslation.h"
 
 namespace lumicord {
@@ -234,11 +234,7 @@ void CAntiTheftProtectionDlg::OnApply() {
     if (confirm.DoModal() != kNoteOk)
         return;
     const std::string command = BuildAntiTheftCommand(Fields());
-    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget())) {
-        if (QWidget* devices = mainWindow->Page(kPageDevices))
-            PostWindowMessage(devices, kAntiTheftBatchMessage, 0,
-                              reinterpret_cast<std::intptr_t>(this));
-    }
+    emit batchStarted();
     ShowDevicesPage();
     if (m_target)
         StartAntiTheftJobs(*m_target, m_selected, command);

@@ -56,6 +56,11 @@ public:
     // The template file; the program directory's IniTemplate/Config.ini.
     std::string m_templatePath;
 
+signals:
+    // Apply has handed the selected devices' batch over, just before its jobs start; the main
+    // window delivers it to the devices page through a queued connection.
+    void batchStarted();
+
 private:
     void StyleControls();
     void RecordLayout();

@@ -117,6 +117,21 @@ void CApplicationDlg::CreatePages() {
         page->hide();
         m_pages[i] = page;
     }
+    ConnectPages();
+}
+
+void CApplicationDlg::ConnectPages() {
+    CDevicesControlDlg* devices = DevicesPage();
+    if (devices == nullptr)
+        return;
+    // Queued: the devices page takes the batch over after the page that started it has shown
+    // it and started the jobs.
+    if (auto* antiTheft = qobject_cast<CAntiTheftProtectionDlg*>(Page(kPageAntiTheft)))
+        connect(antiTheft, &CAntiTheftProtectionDlg::batchStarted, devices,
+                &CDevicesControlDlg::OnBatchStart, Qt::QueuedConnection);
+    if (auto* customization = qobject_cast<CDeviceCustomizationDlg*>(Page(kPageCustomization)))
+        connect(customization, &CDeviceCustomizationDlg::batchStarted, devices,
+                &CDevicesControlDlg::OnBatchStart, Qt::QueuedConnection);
 }
 
 QWidget* CApplicationDlg::CreatePage(int pageId) {

@@ -66,6 +66,8 @@ private:
     void SetUpButtons();
     void SetUpTrayIcon();
     void CreatePages();
+    // The devices page follows the batches the customization and anti-theft pages start.
+    void ConnectPages();
     QWidget* CreatePage(int pageId);
     void SetCloseImages(bool adapterPageSet);
     void ShowFromTray(bool toForeground);

@@ -21,7 +21,6 @@
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/FileDialogs.h"
 #include "ui/toolkit/QtText.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 #include "ui/toolkit/WindowTranslation.h"
 
 namespace lumicord {
@@ -361,10 +360,7 @@ void CDeviceCustomizationDlg::OnApply() {
         if (!m_content.sheetPath.empty() && !SheetRowsAccepted())
             return;
     }
-    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
-        if (QWidget* devices = mainWindow->Page(kPageDevices))
-            PostWindowMessage(devices, kCustomizeBatchMessage, 0,
-                              reinterpret_cast<std::intptr_t>(this));
+    emit batchStarted();
     ShowDevicesPage();
     StartJobs();
 }

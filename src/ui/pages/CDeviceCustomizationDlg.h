@@ -89,6 +89,11 @@ public:
     // Opens the sheet for the user and returns when they are done; runs off the UI thread.
     SheetOpener m_opener;
 
+signals:
+    // Apply has handed the selected devices' batch over, just before its jobs start; the main
+    // window delivers it to the devices page through a queued connection.
+    void batchStarted();
+
 private:
     void RecordLayout();
     void SetNameButton(int controlId, const std::string& path);

@@ -19,7 +19,6 @@
 #include "ui/toolkit/CTStaticGdiplus.h"
 #include "ui/toolkit/ColorRefQt.h"
 #include "ui/toolkit/QtText.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 #include "ui/toolkit/WindowTranslation.h"
 
 namespace lumicord {
@@ -306,18 +305,6 @@ void CDevicesControlDlg::OnChange() {
         mainWindow->ShowPage(kPageSelectAdapter);
     }
     m_checks.ClearAll();
-}
-
-bool CDevicesControlDlg::event(QEvent* event) {
-    if (event->type() == WindowMessageEvent::EventType()) {
-        const auto* message = static_cast<WindowMessageEvent*>(event);
-        if ((message->Message() == kAntiTheftBatchMessage ||
-             message->Message() == kCustomizeBatchMessage) &&
-            message->LParam() != 0)
-            OnBatchStart();
-        return true;
-    }
-    return CTDialog::event(event);
 }
 
 void CDevicesControlDlg::OnBatchStart() {

@@ -58,7 +58,7 @@ public:
     // Button 1074: back to the adapter page.
     void OnChange();
 
-    // Message 0x464 or 0x465 with lParam != 0: the selected devices' batch has started.
+    // The customization or anti-theft page has started the selected devices' batch.
     void OnBatchStart();
     void OnPollTimer();  // 1000
     void OnCountTimer(); // 2000
@@ -85,7 +85,6 @@ public:
     CGridCtrl* Grid() const { return m_grid; }
 
 protected:
-    bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:

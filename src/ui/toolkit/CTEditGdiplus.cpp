@@ -7,7 +7,6 @@
 
 #include "ui/toolkit/ColorRefQt.h"
 #include "ui/toolkit/SkinFont.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 
 namespace lumicord {
 namespace {
@@ -87,12 +86,6 @@ void CTEditGdiplus::RecomputeTextRect() {
     setTextMargins(kTextInset, 0, kTextInset, 0);
 }
 
-void CTEditGdiplus::SetChangeNotification(QObject* target, int id) {
-    m_notifyChange = target != nullptr;
-    m_notifyTarget = target;
-    m_notifyId = id;
-}
-
 void CTEditGdiplus::SetRealText(const QString& text) {
     m_hintShowing = false;
     SetPasswordCharacter(!m_plainText);
@@ -168,8 +161,6 @@ void CTEditGdiplus::OnTextChanged(const QString& text) {
     m_textEmpty = text.isEmpty();
     ApplyTextColor();
     update();
-    if (m_notifyChange && m_notifyTarget)
-        PostWindowMessage(m_notifyTarget, kEditChangedMessage, std::uintptr_t(m_notifyId), 0);
 }
 
 void CTEditGdiplus::SetPasswordCharacter(bool on) {

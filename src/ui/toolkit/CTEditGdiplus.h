@@ -1,10 +1,10 @@
 // A single-line field without the system border: it fills its own background, draws a rounded
 // border whose colour follows enable, focus and hover, keeps a grey hint as its window text
-// while it is empty and unfocused, and posts a message to its page on every text change.
+// while it is empty and unfocused. QLineEdit::textChanged tells of every change of the text,
+// the hint shown or taken away included.
 #pragma once
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QRect>
 
 #include "base/Settings.h"
@@ -29,8 +29,6 @@ public:
     void RebuildFont();
     // Text margins of 6 pixels at both sides, the line of "Ky" centred vertically.
     void RecomputeTextRect();
-    // Posts kEditChangedMessage with `id` to `target` after each change of the text.
-    void SetChangeNotification(QObject* target, int id);
     // Sets the text as real text, not as a shown hint (a password field hides it again).
     void SetRealText(const QString& text);
     // Plain text off makes a password field: "*" for each character, except while the field
@@ -88,9 +86,6 @@ private:
     bool m_hintShowing = false;
     bool m_textEmpty = true;
     bool m_plainText = true;
-    bool m_notifyChange = false;
-    QPointer<QObject> m_notifyTarget;
-    int m_notifyId = 0;
     QRect m_textRect;
     QProxyStyle* m_starStyle = nullptr;
 };
