@@ -152,7 +152,7 @@ private slots:
         window.show();
         window.ShowPage(kPageDevices);
         window.hide();
-        window.OnTrayNotify(kMouseLeftDoubleClick);
+        window.OnTrayActivated(QSystemTrayIcon::DoubleClick);
         QVERIFY(window.isVisible());
         QVERIFY(window.Page(kPageDevices)->isVisible());
     }

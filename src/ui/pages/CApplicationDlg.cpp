@@ -98,13 +98,7 @@ void CApplicationDlg::SetCloseImages(bool adapterPageSet) {
 void CApplicationDlg::SetUpTrayIcon() {
     m_trayIcon = new QSystemTrayIcon(ApplicationIcon(), this);
     m_trayIcon->setToolTip(TranslateQText(QStringLiteral("Lumicord")));
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    OnTrayNotify(kMouseLeftDoubleClick);
-                else if (reason == QSystemTrayIcon::Context)
-                    OnTrayNotify(kMouseRightUp);
-            });
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CApplicationDlg::OnTrayActivated);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_trayIcon->show();
 }
@@ -230,10 +224,10 @@ std::unique_ptr<QMenu> CApplicationDlg::LoadTrayMenu() {
     return menu;
 }
 
-void CApplicationDlg::OnTrayNotify(int mouseMessage) {
-    if (mouseMessage == kMouseLeftDoubleClick) {
+void CApplicationDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick) {
         ShowFromTray(true);
-    } else if (mouseMessage == kMouseRightUp) {
+    } else if (reason == QSystemTrayIcon::Context) {
         const auto menu = LoadTrayMenu();
         raise();
         activateWindow();

@@ -3,6 +3,7 @@
 // its menu, and the exit confirmations.
 #pragma once
 
+#include <QSystemTrayIcon>
 #include <array>
 #include <memory>
 
@@ -10,7 +11,6 @@
 #include "ui/toolkit/CTDialog.h"
 
 class QMenu;
-class QSystemTrayIcon;
 
 namespace lumicord {
 
@@ -23,9 +23,6 @@ inline constexpr int kPageDevices = 161;
 inline constexpr int kPageCustomization = 162;
 inline constexpr int kPageAntiTheft = 163;
 
-inline constexpr int kTrayCallbackMessage = 0x464;
-inline constexpr int kMouseLeftDoubleClick = 0x0203;
-inline constexpr int kMouseRightUp = 0x0205;
 inline constexpr int kCommandShowUtility = 32781;
 inline constexpr int kCommandExit = 32782;
 inline constexpr int kCommandAbout = 16;
@@ -48,8 +45,8 @@ public:
     CTButtonPicture* CloseButton() const;
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
 
-    // The tray icon's callback with the Windows mouse message it stands for.
-    void OnTrayNotify(int mouseMessage);
+    // A click on the tray icon: a double click shows the window, the context click its menu.
+    void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     // The tray menu as it is shown: menu 132's first submenu, translated afresh.
     std::unique_ptr<QMenu> LoadTrayMenu();
     void OnCommand(int commandId);
