@@ -97,6 +97,9 @@ private slots:
         m_page =
             new CAntiTheftProtectionDlg(std::make_unique<RecordingTarget>(m_calls), m_window.get());
         m_page->m_templatePath = m_folder->Write("IniTemplate/Config.ini", "");
+        // The window connects the pages it makes; this one is the test's own.
+        connect(m_page, &CAntiTheftProtectionDlg::pageRequested, m_window.get(),
+                &CApplicationDlg::ShowPage);
         m_window->show();
         m_page->show();
         m_page->raise();
@@ -217,7 +220,7 @@ private slots:
         // as the main window makes it.
         std::vector<QObject*> started;
         connect(
-            m_page, &CAntiTheftProtectionDlg::batchStarted, m_window->Page(kPageDevices),
+            m_page, &CAntiTheftProtectionDlg::batchStarted, m_window->Page(PageId::Devices),
             [&] { started.push_back(m_page); }, Qt::QueuedConnection);
         m_page->SetSelectedDevices({"02:00:00:00:00:03", "02:00:00:00:00:01", "02:00:00:00:00:02"});
         Edit(F::LockCode)->SetRealText(QStringLiteral("K\u00e9y"));
@@ -233,7 +236,7 @@ private slots:
                               "job 02:00:00:00:00:03 4 " + command, "status 02:00:00:00:00:01 1",
                               "job 02:00:00:00:00:01 4 " + command, "status 02:00:00:00:00:02 1",
                               "job 02:00:00:00:00:02 4 " + command}));
-        QVERIFY(m_window->Page(kPageDevices)->isVisible());
+        QVERIFY(m_window->Page(PageId::Devices)->isVisible());
         QTRY_COMPARE(started.size(), std::size_t(1));
         QCOMPARE(started[0], m_page);
     }
@@ -242,7 +245,7 @@ private slots:
         Type(F::LockCode, QStringLiteral("typed"));
         Type(F::AcName, QStringLiteral("ac"));
         QTest::mouseClick(m_page->Button(1211), Qt::LeftButton);
-        QVERIFY(m_window->Page(kPageDevices)->isVisible());
+        QVERIFY(m_window->Page(PageId::Devices)->isVisible());
         QTest::mouseClick(m_page->Button(1210), Qt::LeftButton);
         QCOMPARE(Edit(F::LockCode)->text(), QStringLiteral("typed"));
         QCOMPARE(Edit(F::AcName)->text(), QStringLiteral("ac"));

@@ -218,7 +218,7 @@ private slots:
         // The pages' timers never tick here: nothing scans on its own.
         m_window = std::make_unique<CApplicationDlg>(
             CPageServices{m_manager.get(), m_store.get(), std::chrono::hours(24)});
-        m_page = qobject_cast<CDeviceCustomizationDlg*>(m_window->Page(kPageCustomization));
+        m_page = qobject_cast<CDeviceCustomizationDlg*>(m_window->Page(PageId::Customization));
         QVERIFY(m_page != nullptr);
         m_target = RecordingTarget();
         m_page->SetBatchTarget(std::make_unique<ForwardingTarget>(m_target));
@@ -226,7 +226,7 @@ private slots:
         m_page->m_opener = m_opener->Function();
         m_page->SetSelectedDevices(m_macs);
         m_window->show();
-        m_window->ShowPage(kPageCustomization);
+        m_window->ShowPage(PageId::Customization);
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanup() {
@@ -618,12 +618,12 @@ private slots:
         // like the main window's own.
         std::vector<QObject*> started;
         connect(
-            m_page, &CDeviceCustomizationDlg::batchStarted, m_window->Page(kPageDevices),
+            m_page, &CDeviceCustomizationDlg::batchStarted, m_window->Page(PageId::Devices),
             [&] { started.push_back(m_page); }, Qt::QueuedConnection);
         Apply();
         QCOMPARE(CNoteDlg::LastShown().message, question);
         QVERIFY(CNoteDlg::LastShown().showCancel);
-        QVERIFY(m_window->Page(kPageDevices)->isVisible());
+        QVERIFY(m_window->Page(PageId::Devices)->isVisible());
         QVERIFY(!m_page->isVisible());
         const int kind = logo ? kSubmitLogoAndConfig : kSubmitConfig;
         QCOMPARE(m_page->Mode(), kind);

@@ -9,7 +9,6 @@
 #include "link/AntiTheftApply.h"
 #include "platform/ProgramDirectory.h"
 #include "ui/pages/AntiTheftLook.h"
-#include "ui/pages/CApplicationDlg.h"
 #include "ui/pages/CLoadTemplateDlg.h"
 #include "ui/pages/CSaveTemplateDlg.h"
 #include "ui/toolkit/ApplicationContext.h"
@@ -245,8 +244,7 @@ void CAntiTheftProtectionDlg::OnCancel() {
 }
 
 void CAntiTheftProtectionDlg::ShowDevicesPage() {
-    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
-        mainWindow->ShowPage(kPageDevices);
+    emit pageRequested(PageId::Devices);
 }
 
 void CAntiTheftProtectionDlg::OnSwitch() {

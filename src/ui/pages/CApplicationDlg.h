@@ -6,7 +6,10 @@
 #include <QSystemTrayIcon>
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ui/pages/PageId.h"
 #include "ui/pages/PageServices.h"
 #include "ui/toolkit/CTDialog.h"
 
@@ -17,11 +20,6 @@ namespace lumicord {
 class CDevicesControlDlg;
 class CSelectAdapterDlg;
 class CTButtonPicture;
-
-inline constexpr int kPageSelectAdapter = 160;
-inline constexpr int kPageDevices = 161;
-inline constexpr int kPageCustomization = 162;
-inline constexpr int kPageAntiTheft = 163;
 
 inline constexpr int kCommandShowUtility = 32781;
 inline constexpr int kCommandExit = 32782;
@@ -35,9 +33,9 @@ public:
     explicit CApplicationDlg(const CPageServices& services, QWidget* parent = nullptr);
     ~CApplicationDlg() override;
 
-    // Makes one page the visible one; any id but 161, 162 and 163 shows page 160.
-    void ShowPage(int pageId);
-    QWidget* Page(int pageId) const;
+    // Makes one page the visible one; any other value shows the adapter page.
+    void ShowPage(PageId pageId);
+    QWidget* Page(PageId pageId) const;
     CSelectAdapterDlg* SelectAdapterPage() const;
     CDevicesControlDlg* DevicesPage() const;
 
@@ -63,9 +61,13 @@ private:
     void SetUpButtons();
     void SetUpTrayIcon();
     void CreatePages();
-    // The devices page follows the batches the customization and anti-theft pages start.
+    // The pages' requests for another page, the devices they hand over, and the batches the
+    // customization and anti-theft pages start, which the devices page follows.
     void ConnectPages();
-    QWidget* CreatePage(int pageId);
+    void HandOverDevices(PageId pageId, const std::vector<std::string>& macs);
+    void ShowAdapterPageAgain();
+    void ShowScannedDevices(const QString& adapterText);
+    QWidget* CreatePage(PageId pageId);
     void SetCloseImages(bool adapterPageSet);
     void ShowFromTray(bool toForeground);
     bool ConfirmExit(const QString& title, const QString& message);

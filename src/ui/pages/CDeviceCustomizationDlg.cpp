@@ -383,8 +383,7 @@ void CDeviceCustomizationDlg::OnCancel() {
 }
 
 void CDeviceCustomizationDlg::ShowDevicesPage() {
-    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
-        mainWindow->ShowPage(kPageDevices);
+    emit pageRequested(PageId::Devices);
 }
 
 } // namespace lumicord

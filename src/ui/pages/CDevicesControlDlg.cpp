@@ -8,10 +8,7 @@
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridImageList.h"
 #include "ui/grid/GridCellStyle.h"
-#include "ui/pages/CApplicationDlg.h"
-#include "ui/pages/CSelectAdapterDlg.h"
 #include "ui/pages/CaptureCheck.h"
-#include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/CTButtonPicture.h"
@@ -144,6 +141,11 @@ void CDevicesControlDlg::ShowRowImages(int row) {
     m_grid->SetItemImage(row, 3, shown.statusImage);
 }
 
+void CDevicesControlDlg::ShowAdapterDevices(const QString& adapterText) {
+    UpdateAdapterLabel(adapterText);
+    RefreshFromStore(true, m_ascending, u"", SortByMac);
+}
+
 void CDevicesControlDlg::UpdateAdapterLabel(const QString& adapterText) {
     auto* label = ControlAs<CTStaticGdiplus>(kAdapterLabel);
     label->setToolTip(adapterText);
@@ -272,7 +274,7 @@ void CDevicesControlDlg::CollectSelectedDevices() {
         m_selected.push_back(m_rows.At(row).mac);
 }
 
-void CDevicesControlDlg::HandOver(int pageId) {
+void CDevicesControlDlg::HandOver(PageId pageId) {
     CollectSelectedDevices();
     if (m_selected.empty()) {
         CNoteDlg note(TranslateQText(QStringLiteral("Note")),
@@ -280,30 +282,19 @@ void CDevicesControlDlg::HandOver(int pageId) {
         note.DoModal();
         return;
     }
-    auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget());
-    if (mainWindow == nullptr)
-        return;
-    mainWindow->ShowPage(pageId);
-    if (auto* receiver = dynamic_cast<CSelectedDevicesReceiver*>(mainWindow->Page(pageId)))
-        receiver->SetSelectedDevices(m_selected);
+    emit devicesHandedOver(pageId, m_selected);
 }
 
 void CDevicesControlDlg::OnCustomization() {
-    HandOver(kPageCustomization);
+    HandOver(PageId::Customization);
 }
 
 void CDevicesControlDlg::OnAntiTheft() {
-    HandOver(kPageAntiTheft);
+    HandOver(PageId::AntiTheft);
 }
 
 void CDevicesControlDlg::OnChange() {
-    auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget());
-    if (mainWindow != nullptr) {
-        mainWindow->SetBackgroundImage(SkinFile(ApplicationSkinPaths().mainBkPng));
-        if (CSelectAdapterDlg* adapters = mainWindow->SelectAdapterPage())
-            adapters->RefreshAdapterList();
-        mainWindow->ShowPage(kPageSelectAdapter);
-    }
+    emit adapterChangeRequested();
     m_checks.ClearAll();
 }
 

@@ -16,6 +16,7 @@
 #include "records/CSqlManagement.h"
 #include "ui/pages/DeviceCheckStates.h"
 #include "ui/pages/DeviceRows.h"
+#include "ui/pages/PageId.h"
 #include "ui/pages/PageServices.h"
 #include "ui/toolkit/CTDialog.h"
 
@@ -35,6 +36,8 @@ public:
 
     // "NIC:" and the adapter's display text (cut after 24 characters), full text as tooltip.
     void UpdateAdapterLabel(const QString& adapterText);
+    // After a scan on the adapter page: the adapter's label and the devices found, by MAC.
+    void ShowAdapterDevices(const QString& adapterText);
     void SetControlsEnabled(bool on);
 
     // Button 1005 and its timer (4000).
@@ -52,7 +55,8 @@ public:
     // The ticked devices' MACs, in row order, into SelectedDevices().
     void CollectSelectedDevices();
     const std::vector<std::string>& SelectedDevices() const { return m_selected; }
-    // Buttons 1003 and 1004: collect, then show page 162 or 163 and hand it the list.
+    // Buttons 1003 and 1004: collect, then hand the list to the customization or anti-theft
+    // page.
     void OnCustomization();
     void OnAntiTheft();
     // Button 1074: back to the adapter page.
@@ -84,6 +88,12 @@ public:
     CTPicture* BusyPicture() const;
     CGridCtrl* Grid() const { return m_grid; }
 
+signals:
+    // The ticked devices go to `page`, which the main window shows.
+    void devicesHandedOver(PageId page, const std::vector<std::string>& macs);
+    // Button 1074: the user wants to pick another adapter.
+    void adapterChangeRequested();
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -92,7 +102,7 @@ private:
     void SetUpGrid();
     // Shows row `row`'s check and status images in the grid (0: the header box).
     void ShowRowImages(int row);
-    void HandOver(int pageId);
+    void HandOver(PageId pageId);
     void ShowHeaderState();
     void StopBatchTimers();
 

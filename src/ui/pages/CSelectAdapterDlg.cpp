@@ -6,8 +6,6 @@
 
 #include "link/AcTransmitManage.h"
 #include "records/CSqlManagement.h"
-#include "ui/pages/CApplicationDlg.h"
-#include "ui/pages/CDevicesControlDlg.h"
 #include "ui/pages/CaptureCheck.h"
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CCustomComboBox.h"
@@ -188,14 +186,7 @@ void CSelectAdapterDlg::OnScanTimer() {
 void CSelectAdapterDlg::EndScan() {
     m_scanTimer.stop();
     SetScanning(false);
-    auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget());
-    if (mainWindow == nullptr)
-        return;
-    mainWindow->ShowPage(kPageDevices);
-    if (auto* devices = mainWindow->DevicesPage()) {
-        devices->UpdateAdapterLabel(m_rememberedAdapter);
-        devices->RefreshFromStore(true, devices->Ascending(), u"", SortByMac);
-    }
+    emit scanFinished(m_rememberedAdapter);
 }
 
 void CSelectAdapterDlg::timerEvent(QTimerEvent* event) {

@@ -37,6 +37,10 @@ public:
     CTButtonPicture* StartButton() const;
     CTPicture* BusyPicture() const;
 
+signals:
+    // The scan has ended; the devices page is to show what it found on this adapter.
+    void scanFinished(const QString& adapterText);
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
