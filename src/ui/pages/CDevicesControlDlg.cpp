@@ -32,6 +32,12 @@ constexpr int kFailCount = 1196;
 constexpr int kTickedCount = 1200;
 constexpr int kGrid = 1015;
 constexpr int kAdapterNameShown = 24;
+// Timer periods in the pages' seconds: the scan's tick, and while a batch runs the result
+// poll, the count refresh and the check for its end.
+constexpr int kScanTickSeconds = 1;
+constexpr int kResultPollSeconds = 1;
+constexpr int kCountRefreshSeconds = 2;
+constexpr int kEndCheckSeconds = 3;
 const QString kYaHei = QStringLiteral("Microsoft YaHei");
 const QString kScanText = QStringLiteral("Scan Devices");
 const QString kScanningText = QStringLiteral("Scanning   ");
@@ -179,7 +185,7 @@ void CDevicesControlDlg::OnScan() {
     m_services.store->DeleteAll();
     m_services.manager->BroadcastDiscovery();
     m_scan = CScanProgress();
-    m_scanTimer.start(m_services.Period(1), this);
+    m_scanTimer.start(m_services.Period(kScanTickSeconds), this);
 }
 
 void CDevicesControlDlg::OnScanTimer() {
@@ -308,9 +314,9 @@ void CDevicesControlDlg::OnBatchStart() {
     StopBatchTimers();
     if (m_services.Valid())
         m_batch = std::make_unique<CBatchProgress>(*m_services.store, m_selected);
-    m_pollTimer.start(m_services.Period(1), this);
-    m_countTimer.start(m_services.Period(2), this);
-    m_endTimer.start(m_services.Period(3), this);
+    m_pollTimer.start(m_services.Period(kResultPollSeconds), this);
+    m_countTimer.start(m_services.Period(kCountRefreshSeconds), this);
+    m_endTimer.start(m_services.Period(kEndCheckSeconds), this);
 }
 
 void CDevicesControlDlg::StopBatchTimers() {

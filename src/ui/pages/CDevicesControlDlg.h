@@ -40,7 +40,7 @@ public:
     void ShowAdapterDevices(const QString& adapterText);
     void SetControlsEnabled(bool on);
 
-    // Button 1005 and its timer (4000).
+    // Button 1005 and its scan timer's tick.
     void OnScan();
     void OnScanTimer();
 
@@ -64,9 +64,10 @@ public:
 
     // The customization or anti-theft page has started the selected devices' batch.
     void OnBatchStart();
-    void OnPollTimer();  // 1000
-    void OnCountTimer(); // 2000
-    void OnEndTimer();   // 3000
+    // While the batch runs: the results polled, the counts refreshed, its end checked.
+    void OnPollTimer();
+    void OnCountTimer();
+    void OnEndTimer();
     void UpdateDeviceRow(const std::string& mac, int result);
 
     const CDeviceRows& Rows() const { return m_rows; }
@@ -121,10 +122,10 @@ private:
     std::vector<std::string> m_selected;
     std::unique_ptr<CBatchProgress> m_batch;
 
-    QBasicTimer m_scanTimer;  // 4000
-    QBasicTimer m_pollTimer;  // 1000
-    QBasicTimer m_countTimer; // 2000
-    QBasicTimer m_endTimer;   // 3000
+    QBasicTimer m_scanTimer;
+    QBasicTimer m_pollTimer;
+    QBasicTimer m_countTimer;
+    QBasicTimer m_endTimer;
 };
 
 } // namespace lumicord

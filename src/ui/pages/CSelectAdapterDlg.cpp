@@ -25,6 +25,7 @@ constexpr int kAdapterList = 1013;
 constexpr int kStartScan = 1241;
 constexpr int kBusy = 1190;
 constexpr int kFooter = 1189;
+constexpr int kScanTickSeconds = 1; // the scan timer's period, in the pages' seconds
 const QString kYaHei = QStringLiteral("Microsoft YaHei");
 
 int StoreRowCount(CSqlManagement& store) {
@@ -172,7 +173,7 @@ void CSelectAdapterDlg::OnStartScan() {
     m_services.store->DeleteAll();
     manager.BroadcastDiscovery();
     m_scan = CScanProgress();
-    m_scanTimer.start(m_services.Period(1), this);
+    m_scanTimer.start(m_services.Period(kScanTickSeconds), this);
 }
 
 void CSelectAdapterDlg::OnScanTimer() {

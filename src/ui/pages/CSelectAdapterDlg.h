@@ -25,7 +25,7 @@ public:
     void RefreshAdapterList();
     // Button 1241.
     void OnStartScan();
-    // One tick of the scan timer (1000).
+    // One tick of the scan timer.
     void OnScanTimer();
 
     bool IsIdle() const { return m_idle; }
