@@ -68,13 +68,13 @@ private slots:
             edit.setFocus();
             QTRY_VERIFY(edit.Focused());
             QCOMPARE(edit.text(), QString()); // the hint is gone, nothing typed yet
-            QCOMPARE(edit.DrawnTextColor(), edit.m_textColor);
+            QCOMPARE(edit.DrawnTextColor(), edit.TextColor());
             QTest::keyClicks(&edit, typed);
             page.other->setFocus();
             QTRY_VERIFY(!edit.Focused());
             QCOMPARE(edit.displayText(), shownAway);
             QCOMPARE(edit.HintShowing(), typed.isEmpty());
-            QCOMPARE(edit.DrawnTextColor(), greyAway ? kHintColor : edit.m_textColor);
+            QCOMPARE(edit.DrawnTextColor(), greyAway ? kHintColor : edit.TextColor());
             // The page reads the hint itself as the field's text.
             QCOMPARE(edit.text(), typed.isEmpty() ? kHint : typed);
             edit.setFocus();
@@ -98,7 +98,7 @@ private slots:
         page.edit->SetRealText(QStringLiteral("secret"));
         QVERIFY(!page.edit->HintShowing());
         QCOMPARE(page.edit->displayText(), QStringLiteral("******"));
-        QCOMPARE(page.edit->DrawnTextColor(), page.edit->m_textColor);
+        QCOMPARE(page.edit->DrawnTextColor(), page.edit->TextColor());
     }
 
     void borderColourByState_data() {

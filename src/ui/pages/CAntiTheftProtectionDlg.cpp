@@ -64,8 +64,7 @@ CAntiTheftProtectionDlg::CAntiTheftProtectionDlg(std::unique_ptr<CBatchTarget> t
     : CTDialog(kTemplate, parent), m_templatePath(TemplateFilePath(ProgramDirectory())),
       m_target(std::move(target)) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = MakeColorRef(255, 255, 255);
+    SetFill(MakeColorRef(255, 255, 255));
     StyleControls();
     RecordLayout();
     connect(Button(kApply), &QPushButton::clicked, this, &CAntiTheftProtectionDlg::OnApply);
@@ -86,7 +85,7 @@ void CAntiTheftProtectionDlg::StyleControls() {
     for (int id : kLabels) {
         StyleLabel(*this, id, 17, 400, kLabelColor);
         // The labels end where their fields begin, level with the field's text.
-        ControlAs<CTStaticGdiplus>(id)->m_alignment = kStaticRightTop;
+        ControlAs<CTStaticGdiplus>(id)->SetAlignment(kStaticRightTop);
         const int left = Control(id)->x();
         FitLabel(*this, id);
         for (const auto& [mark, label] : kMarkedLabels)
@@ -94,7 +93,7 @@ void CAntiTheftProtectionDlg::StyleControls() {
                 Control(mark)->move(Control(mark)->pos() + QPoint(Control(id)->x() - left, 0));
     }
     StyleLabel(*this, kExplanation, 16, 400, kLabelColor);
-    ControlAs<CTStaticGdiplus>(kExplanation)->m_alignment = kStaticLeftTop;
+    ControlAs<CTStaticGdiplus>(kExplanation)->SetAlignment(kStaticLeftTop);
     FitLabel(*this, kExplanation);
     for (int id : kMarks)
         StyleLabel(*this, id, 16, 400, kMarkColor);
@@ -111,9 +110,8 @@ void CAntiTheftProtectionDlg::StyleControls() {
     for (int id : {kLoadTemplate, kSaveTemplate}) {
         if (CTButtonPicture* button = Button(id)) {
             button->SetImages(templateImage, templateImage, templateImage, templateImage);
-            button->m_textColorNormal = button->m_textColorActive = kTemplateTextColor;
-            button->m_textColorDisabled = kTemplateTextColor;
-            button->m_fontHeight = 16;
+            button->SetTextColors(kTemplateTextColor, kTemplateTextColor, kTemplateTextColor);
+            button->SetFontHeight(16);
         }
     }
     for (AntiTheftField field : kFields) {

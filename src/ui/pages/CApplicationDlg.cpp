@@ -57,9 +57,8 @@ CApplicationDlg::CApplicationDlg(const CPageServices& services, QWidget* parent)
     setWindowIcon(ApplicationIcon());
     setWindowTitle(QStringLiteral("Lumicord"));
     TranslateWindow(this);
-    m_fillColor = ApplicationSettings().childBkColor;
-    m_fillEnabled = true;
-    m_dragEnabled = true;
+    SetFill(ApplicationSettings().childBkColor);
+    SetDragEnabled(true);
     setFixedSize(kWindowSize);
     SetUpButtons();
     SetUpTrayIcon();

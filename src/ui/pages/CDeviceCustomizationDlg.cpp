@@ -57,8 +57,7 @@ CDeviceCustomizationDlg::CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> t
       }),
       m_target(std::move(target)), m_store(store), m_sheetOpener(this) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = MakeColorRef(255, 255, 255);
+    SetFill(MakeColorRef(255, 255, 255));
     StyleCustomizationPage(*this);
     RecordLayout();
     const std::pair<int, void (CDeviceCustomizationDlg::*)()> commands[] = {

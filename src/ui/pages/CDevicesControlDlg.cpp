@@ -75,26 +75,25 @@ CTPicture* CDevicesControlDlg::BusyPicture() const {
 
 void CDevicesControlDlg::StyleControls() {
     const CSkinPaths& skin = ApplicationSkinPaths();
-    m_fillEnabled = true;
-    m_fillColor = ApplicationSettings().childBkColor;
+    SetFill(ApplicationSettings().childBkColor);
     for (int id : {kCustomization, kAntiTheft, kScan}) {
         CTButtonPicture* button = ControlAs<CTButtonPicture>(id);
         button->SetImages(SkinFile(skin.protectionBtnNormal), SkinFile(skin.protectionBtnOver),
                           SkinFile(skin.protectionBtnDown), SkinFile(skin.protectionBtnDisable));
-        button->m_fontHeight = 14;
-        button->m_faceName = kYaHei;
+        button->SetFontHeight(14);
+        button->SetFaceName(kYaHei);
     }
     const QString change = SkinFile(skin.changeBtnNormal);
     ChangeButton()->SetImages(change, change, change, change);
     // The change picture is a light button: its text is in the skin's red.
-    ChangeButton()->m_textColorNormal = ChangeButton()->m_textColorActive =
-        ChangeButton()->m_textColorDisabled = MakeColorRef(216, 34, 40);
-    ChangeButton()->m_fontHeight = 12;
-    ChangeButton()->m_faceName = kYaHei;
+    ChangeButton()->SetTextColors(MakeColorRef(216, 34, 40), MakeColorRef(216, 34, 40),
+                                  MakeColorRef(216, 34, 40));
+    ChangeButton()->SetFontHeight(12);
+    ChangeButton()->SetFaceName(kYaHei);
     for (int id : {1192, 1193, 1194, 1195, 1196, 1198, 1199, 1200}) {
         if (auto* label = ControlAs<CTStaticGdiplus>(id)) {
             label->SetFont(13, 400, false, false, kYaHei, false);
-            label->m_textColorNormal = MakeColorRef(68, 68, 79);
+            label->SetTextColor(MakeColorRef(68, 68, 79));
             label->Redraw();
         }
     }

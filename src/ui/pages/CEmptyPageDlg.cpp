@@ -11,12 +11,11 @@ CEmptyPageDlg::CEmptyPageDlg(PageId pageId, QWidget* parent)
     : CTDialog(static_cast<int>(pageId), parent), m_pageId(pageId),
       m_caption(new CTStaticGdiplus(this)) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = ApplicationSettings().childBkColor;
+    SetFill(ApplicationSettings().childBkColor);
     m_caption->setGeometry(rect());
     m_caption->SetFont(16, 400, false, false, QStringLiteral("Microsoft YaHei"), false);
-    m_caption->m_textColorNormal = MakeColorRef(128, 128, 128);
-    m_caption->m_alignment = kStaticCentre;
+    m_caption->SetTextColor(MakeColorRef(128, 128, 128));
+    m_caption->SetAlignment(kStaticCentre);
     ShowCaption();
     if (pageId == PageId::Customization || pageId == PageId::AntiTheft) {
         const CSkinPaths& skin = ApplicationSkinPaths();
@@ -25,7 +24,7 @@ CEmptyPageDlg::CEmptyPageDlg(PageId pageId, QWidget* parent)
         m_back->setGeometry((width() - 80) / 2, height() - 48, 80, 27);
         m_back->SetImages(SkinFile(skin.applyBtnNormal), SkinFile(skin.applyBtnOver),
                           SkinFile(skin.applyBtnDown), SkinFile(skin.applyBtnDisable));
-        m_back->m_fontHeight = 17;
+        m_back->SetFontHeight(17);
         connect(m_back, &QPushButton::clicked, this,
                 [this] { emit pageRequested(PageId::Devices); });
     }

@@ -61,8 +61,7 @@ CTPicture* CSelectAdapterDlg::BusyPicture() const {
 
 void CSelectAdapterDlg::StyleControls() {
     const CSkinPaths& skin = ApplicationSkinPaths();
-    m_fillEnabled = true;
-    m_fillColor = ApplicationSettings().childBkColor;
+    SetFill(ApplicationSettings().childBkColor);
 
     CTPicture* logo = AttachControl(kLogo, new CTPicture(this));
     if (logo->Load(SkinFile(skin.brimlaLogo)))
@@ -86,24 +85,24 @@ void CSelectAdapterDlg::StyleControls() {
     list->m_faceBorderActive = MakeColorRef(216, 34, 40);
     if (auto* title = ControlAs<CTStaticGdiplus>(kTitle)) {
         title->SetFont(20, 500, false, false, kYaHei, false);
-        title->m_textColorNormal = MakeColorRef(128, 128, 128);
-        title->m_alignment = kStaticCentre;
+        title->SetTextColor(MakeColorRef(128, 128, 128));
+        title->SetAlignment(kStaticCentre);
         title->Redraw();
     }
     if (auto* footer = ControlAs<CTStaticGdiplus>(kFooter)) {
         footer->SetFont(13, 0, false, false, kYaHei, false);
-        footer->m_textColorNormal = MakeColorRef(180, 180, 180);
-        footer->m_alignment = kStaticCentre;
+        footer->SetTextColor(MakeColorRef(180, 180, 180));
+        footer->SetAlignment(kStaticCentre);
         footer->Redraw();
     }
     CTButtonPicture* start = StartButton();
     start->SetImages(SkinFile(skin.scanBtnNormal), SkinFile(skin.scanBtnOver),
                      SkinFile(skin.scanBtnDown), SkinFile(skin.scanBtnDisable));
-    start->m_textColorNormal = start->m_textColorActive = start->m_textColorDisabled =
-        MakeColorRef(255, 255, 255);
-    start->m_fontHeight = 17;
-    start->m_fontWeight = 400;
-    start->m_faceName = kYaHei;
+    start->SetTextColors(MakeColorRef(255, 255, 255), MakeColorRef(255, 255, 255),
+                         MakeColorRef(255, 255, 255));
+    start->SetFontHeight(17);
+    start->SetFontWeight(400);
+    start->SetFaceName(kYaHei);
     connect(start, &QPushButton::clicked, this, &CSelectAdapterDlg::OnStartScan);
 }
 

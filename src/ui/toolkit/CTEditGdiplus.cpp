@@ -60,6 +60,37 @@ void CTEditGdiplus::SetHint(const QString& text, ColorRef color) {
     update();
 }
 
+void CTEditGdiplus::SetTextColor(ColorRef color) {
+    m_textColor = color;
+    ApplyTextColor();
+    update();
+}
+
+void CTEditGdiplus::SetBackgroundColor(ColorRef color) {
+    m_backgroundColor = color;
+    update();
+}
+
+void CTEditGdiplus::SetFontSize(int tenths) {
+    m_fontSize = tenths;
+    RebuildFont();
+}
+
+void CTEditGdiplus::SetCornerRadius(int x, int y) {
+    m_radiusX = x;
+    m_radiusY = y;
+    update();
+}
+
+void CTEditGdiplus::SetBorderColors(ColorRef normal, ColorRef hover, ColorRef focus,
+                                    ColorRef disabled) {
+    m_borderColorNormal = normal;
+    m_borderColorHover = hover;
+    m_borderColorFocus = focus;
+    m_borderColorDisabled = disabled;
+    update();
+}
+
 void CTEditGdiplus::SetFace(const QString& face, std::uint8_t charSet) {
     m_faceName = face;
     m_charSet = charSet;
@@ -196,15 +227,12 @@ void CTEditGdiplus::PaintBackground(QPainter& painter) const {
 }
 
 void ApplyStandardFieldStyle(CTEditGdiplus& edit) {
-    edit.m_textColor = 0;
-    edit.m_backgroundColor = 0xFFFFFF;
-    edit.m_fontSize = 96;
-    edit.m_radiusX = 4;
-    edit.m_radiusY = 4;
-    edit.m_borderColorNormal = MakeColorRef(213, 213, 220);
-    edit.m_borderColorHover = MakeColorRef(216, 34, 40);
-    edit.m_borderColorFocus = MakeColorRef(216, 34, 40);
-    edit.m_borderColorDisabled = 0;
+    edit.SetTextColor(0);
+    edit.SetBackgroundColor(0xFFFFFF);
+    edit.SetFontSize(96);
+    edit.SetCornerRadius(4, 4);
+    edit.SetBorderColors(MakeColorRef(213, 213, 220), MakeColorRef(216, 34, 40),
+                         MakeColorRef(216, 34, 40), 0);
     edit.SetFace(QStringLiteral("Microsoft YaHei"), 1);
     edit.RecomputeTextRect();
 }

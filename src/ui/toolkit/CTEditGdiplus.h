@@ -45,6 +45,30 @@ public:
     ColorRef DrawnTextColor() const;
     QRect TextRect() const { return m_textRect; }
 
+    // The look; each setter redraws the field.
+    void SetTextColor(ColorRef color);
+    ColorRef TextColor() const { return m_textColor; }
+    void SetBackgroundColor(ColorRef color);
+    // In tenths of a point; rebuilds the font.
+    void SetFontSize(int tenths);
+    void SetCornerRadius(int x, int y);
+    // The border's colour in each state (see EditBorderColorFor).
+    void SetBorderColors(ColorRef normal, ColorRef hover, ColorRef focus, ColorRef disabled);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnTextChanged(const QString& text);
+    void SetPasswordCharacter(bool on);
+    void ApplyTextColor();
+    void PaintBackground(QPainter& painter) const;
+
     int m_fontSize = 100; // tenths of a point
     bool m_bold = false;
     bool m_italic = false;
@@ -66,21 +90,6 @@ public:
     bool m_hintEnabled = false;
     QString m_hintText;
     ColorRef m_hintColor = MakeColorRef(192, 192, 192);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void OnTextChanged(const QString& text);
-    void SetPasswordCharacter(bool on);
-    void ApplyTextColor();
-    void PaintBackground(QPainter& painter) const;
-
     bool m_focused = false;
     bool m_hovered = false;
     bool m_hintShowing = false;
