@@ -17,7 +17,6 @@
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/CTEditGdiplus.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 
 using namespace lumicord;
 using F = AntiTheftField;
@@ -54,24 +53,6 @@ public:
 
 private:
     QStringList& m_calls;
-};
-
-// Keeps the window messages that reach a widget.
-class MessageCatcher : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == WindowMessageEvent::EventType()) {
-            const auto* message = static_cast<WindowMessageEvent*>(event);
-            messages.push_back({message->Message(), message->WParam(), message->LParam()});
-        }
-        return false;
-    }
-    struct Seen {
-        int message;
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
-    };
-    std::vector<Seen> messages;
 };
 
 } // namespace
@@ -116,6 +97,9 @@ private slots:
         m_page =
             new CAntiTheftProtectionDlg(std::make_unique<RecordingTarget>(m_calls), m_window.get());
         m_page->m_templatePath = m_folder->Write("IniTemplate/Config.ini", "");
+        // The window connects the pages it makes; this one is the test's own.
+        connect(m_page, &CAntiTheftProtectionDlg::pageRequested, m_window.get(),
+                &CApplicationDlg::ShowPage);
         m_window->show();
         m_page->show();
         m_page->raise();
@@ -232,8 +216,12 @@ private slots:
     }
 
     void applyHandsTheBatchToTheDevicesPage() {
-        MessageCatcher catcher;
-        m_window->Page(kPageDevices)->installEventFilter(&catcher);
+        // The pages whose batch start reached the devices page, through a queued connection
+        // as the main window makes it.
+        std::vector<QObject*> started;
+        connect(
+            m_page, &CAntiTheftProtectionDlg::batchStarted, m_window->Page(PageId::Devices),
+            [&] { started.push_back(m_page); }, Qt::QueuedConnection);
         m_page->SetSelectedDevices({"02:00:00:00:00:03", "02:00:00:00:00:01", "02:00:00:00:00:02"});
         Edit(F::LockCode)->SetRealText(QStringLiteral("K\u00e9y"));
         QTest::mouseClick(m_page->Button(1213), Qt::LeftButton); // protection off
@@ -248,18 +236,16 @@ private slots:
                               "job 02:00:00:00:00:03 4 " + command, "status 02:00:00:00:00:01 1",
                               "job 02:00:00:00:00:01 4 " + command, "status 02:00:00:00:00:02 1",
                               "job 02:00:00:00:00:02 4 " + command}));
-        QVERIFY(m_window->Page(kPageDevices)->isVisible());
-        QTRY_COMPARE(catcher.messages.size(), std::size_t(1));
-        QCOMPARE(catcher.messages[0].message, kAntiTheftBatchMessage);
-        QCOMPARE(catcher.messages[0].wParam, std::uintptr_t(0));
-        QCOMPARE(catcher.messages[0].lParam, reinterpret_cast<std::intptr_t>(m_page));
+        QVERIFY(m_window->Page(PageId::Devices)->isVisible());
+        QTRY_COMPARE(started.size(), std::size_t(1));
+        QCOMPARE(started[0], m_page);
     }
 
     void cancelKeepsTheFields() {
         Type(F::LockCode, QStringLiteral("typed"));
         Type(F::AcName, QStringLiteral("ac"));
         QTest::mouseClick(m_page->Button(1211), Qt::LeftButton);
-        QVERIFY(m_window->Page(kPageDevices)->isVisible());
+        QVERIFY(m_window->Page(PageId::Devices)->isVisible());
         QTest::mouseClick(m_page->Button(1210), Qt::LeftButton);
         QCOMPARE(Edit(F::LockCode)->text(), QStringLiteral("typed"));
         QCOMPARE(Edit(F::AcName)->text(), QStringLiteral("ac"));

@@ -46,10 +46,10 @@ private slots:
         QFETCH(QString, background);
         CApplicationDlg window;
         window.show();
-        window.ShowPage(kPageDevices); // start from the page with both buttons shown
-        window.ShowPage(id);
+        window.ShowPage(PageId::Devices); // start from the page with both buttons shown
+        window.ShowPage(PageId(id));
         for (int page : {160, 161, 162, 163})
-            QCOMPARE(window.Page(page)->isVisible(), page == visiblePage);
+            QCOMPARE(window.Page(PageId(page))->isVisible(), page == visiblePage);
         QCOMPARE(window.MinimiseButton()->isVisible(), minimiseShown);
         QCOMPARE(window.CloseButton()->isVisible(), closeShown);
         QVERIFY(window.BackgroundPath().endsWith(QLatin1Char('/') + background));
@@ -63,10 +63,10 @@ private slots:
     void pagesSitAtTheirPlaces() {
         CApplicationDlg window;
         QCOMPARE(window.size(), QSize(817, 540));
-        QCOMPARE(window.Page(160)->geometry(), QRect(247, 126, 324, 288));
-        QCOMPARE(window.Page(161)->geometry(), QRect(0, 48, 817, 492));
-        QCOMPARE(window.Page(162)->geometry(), QRect(200, 142, 420, 324));
-        QCOMPARE(window.Page(163)->geometry(), QRect(198, 57, 420, 426));
+        QCOMPARE(window.Page(PageId(160))->geometry(), QRect(247, 126, 324, 288));
+        QCOMPARE(window.Page(PageId(161))->geometry(), QRect(0, 48, 817, 492));
+        QCOMPARE(window.Page(PageId(162))->geometry(), QRect(200, 142, 420, 324));
+        QCOMPARE(window.Page(PageId(163))->geometry(), QRect(198, 57, 420, 426));
         QCOMPARE(window.MinimiseButton()->geometry(), QRect(763, 16, 16, 16));
         QCOMPARE(window.CloseButton()->geometry(), QRect(784, 16, 16, 16));
         QCOMPARE(window.CloseButton()->toolTip(), QStringLiteral("Close"));
@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, message);
         CApplicationDlg window;
-        window.ShowPage(kPageDevices);
+        window.ShowPage(PageId::Devices);
         window.show();
         CNoteDlg::setNextAnswer(answer);
         if (fromTray)
@@ -110,9 +110,9 @@ private slots:
         bool open = false;
         QTimer::singleShot(0, &window, [&] {
             for (int id : {160, 161, 162, 163}) {
-                window.ShowPage(id);
+                window.ShowPage(PageId(id));
                 for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-                    QTest::keyClick(window.Page(id), Qt::Key(key));
+                    QTest::keyClick(window.Page(PageId(id)), Qt::Key(key));
                     QTest::keyClick(&window, Qt::Key(key));
                 }
             }
@@ -138,7 +138,7 @@ private slots:
     void minimiseWithoutANotificationAreaKeepsTheWindowReachable() {
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable()); // the offscreen desktop has none
         CApplicationDlg window;
-        window.ShowPage(kPageDevices); // the page that shows the minimise button
+        window.ShowPage(PageId::Devices); // the page that shows the minimise button
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.MinimiseButton()->isVisible());
@@ -150,11 +150,11 @@ private slots:
     void doubleClickOnTheTrayShowsTheHiddenWindowWithItsPage() {
         CApplicationDlg window;
         window.show();
-        window.ShowPage(kPageDevices);
+        window.ShowPage(PageId::Devices);
         window.hide();
-        window.OnTrayNotify(kMouseLeftDoubleClick);
+        window.OnTrayActivated(QSystemTrayIcon::DoubleClick);
         QVERIFY(window.isVisible());
-        QVERIFY(window.Page(kPageDevices)->isVisible());
+        QVERIFY(window.Page(PageId::Devices)->isVisible());
     }
 };
 

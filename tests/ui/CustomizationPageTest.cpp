@@ -29,7 +29,6 @@
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/CTStaticGdiplus.h"
 #include "ui/toolkit/FileDialogs.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 
 using namespace lumicord;
 
@@ -87,19 +86,6 @@ public:
 
 private:
     RecordingTarget& m_recorder;
-};
-
-// Keeps the window messages that reach a widget.
-class MessageCatcher : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == WindowMessageEvent::EventType()) {
-            const auto* message = static_cast<WindowMessageEvent*>(event);
-            seen.push_back({message->Message(), message->LParam()});
-        }
-        return false;
-    }
-    std::vector<std::pair<int, std::intptr_t>> seen;
 };
 
 // Writes `text` into the sheet's cell under header `column` for the device at `row` (1-based).
@@ -232,7 +218,7 @@ private slots:
         // The pages' timers never tick here: nothing scans on its own.
         m_window = std::make_unique<CApplicationDlg>(
             CPageServices{m_manager.get(), m_store.get(), std::chrono::hours(24)});
-        m_page = qobject_cast<CDeviceCustomizationDlg*>(m_window->Page(kPageCustomization));
+        m_page = qobject_cast<CDeviceCustomizationDlg*>(m_window->Page(PageId::Customization));
         QVERIFY(m_page != nullptr);
         m_target = RecordingTarget();
         m_page->SetBatchTarget(std::make_unique<ForwardingTarget>(m_target));
@@ -240,7 +226,7 @@ private slots:
         m_page->m_opener = m_opener->Function();
         m_page->SetSelectedDevices(m_macs);
         m_window->show();
-        m_window->ShowPage(kPageCustomization);
+        m_window->ShowPage(PageId::Customization);
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanup() {
@@ -600,8 +586,8 @@ private slots:
     }
 
     // Apply without a sheet: every device gets an identical copy of the source under its own
-    // name (an upper-case .XML as XML), the devices page takes over the batch (0x465 with the
-    // page's address) and the jobs start in list order with the mode as their kind.
+    // name (an upper-case .XML as XML), the devices page takes over the batch (the page's
+    // batchStarted) and the jobs start in list order with the mode as their kind.
     void applyWithoutASheetSendsIdenticalCopies_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("copyAs");
@@ -628,12 +614,16 @@ private slots:
             ChooseLogo(logoPath);
         const std::string config = CopyData(source.toUtf8().constData(), copyAs.toStdString());
         ChooseConfig(config);
-        MessageCatcher catcher;
-        m_window->Page(kPageDevices)->installEventFilter(&catcher);
+        // The pages whose batch start reached the devices page, through a queued connection
+        // like the main window's own.
+        std::vector<QObject*> started;
+        connect(
+            m_page, &CDeviceCustomizationDlg::batchStarted, m_window->Page(PageId::Devices),
+            [&] { started.push_back(m_page); }, Qt::QueuedConnection);
         Apply();
         QCOMPARE(CNoteDlg::LastShown().message, question);
         QVERIFY(CNoteDlg::LastShown().showCancel);
-        QVERIFY(m_window->Page(kPageDevices)->isVisible());
+        QVERIFY(m_window->Page(PageId::Devices)->isVisible());
         QVERIFY(!m_page->isVisible());
         const int kind = logo ? kSubmitLogoAndConfig : kSubmitConfig;
         QCOMPARE(m_page->Mode(), kind);
@@ -657,9 +647,8 @@ private slots:
             QCOMPARE(std::string(job.logo_path), logo ? logoPath : std::string());
             QCOMPARE(MacText(job.src_mac), MacText(m_target.AdapterMac()));
         }
-        QTRY_COMPARE(catcher.seen.size(), std::size_t(1));
-        QCOMPARE(catcher.seen[0].first, kCustomizeBatchMessage);
-        QCOMPARE(catcher.seen[0].second, reinterpret_cast<std::intptr_t>(m_page));
+        QTRY_COMPARE(started.size(), std::size_t(1));
+        QCOMPARE(started[0], m_page);
     }
 
     // With a logo and a configuration the sheet is read (here it cannot be); a logo alone

@@ -142,13 +142,13 @@ private slots:
         QVERIFY(index >= 0);
         adapters.AdapterList()->setCurrentIndex(index);
         adapters.OnStartScan();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->Page(kPageDevices)->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->Page(PageId::Devices)->isVisible(), 10000);
         CDevicesControlDlg& devices = *m_window->DevicesPage();
         QCOMPARE(devices.Rows().Count(), 3);
 
         devices.OnGridClick(0, 0);
         QTest::mouseClick(devices.CustomizationButton(), Qt::LeftButton);
-        auto* page = qobject_cast<CDeviceCustomizationDlg*>(m_window->Page(kPageCustomization));
+        auto* page = qobject_cast<CDeviceCustomizationDlg*>(m_window->Page(PageId::Customization));
         QVERIFY(page != nullptr && page->isVisible());
         QCOMPARE(page->SelectedDevices(),
                  (std::vector<std::string>{DeviceMacText(1), DeviceMacText(2), DeviceMacText(3)}));
@@ -202,7 +202,7 @@ private slots:
         QTest::mouseClick(page->Button(kCustomizeApply), Qt::LeftButton);
         QCOMPARE(CNoteDlg::LastShown().message,
                  QStringLiteral("Are you sure you want to submit logo and configration?"));
-        QVERIFY(m_window->Page(kPageDevices)->isVisible());
+        QVERIFY(m_window->Page(PageId::Devices)->isVisible());
         QTRY_VERIFY(devices.BatchRunning());
         QVERIFY(QTest::qWaitFor([&] { return !devices.BatchRunning(); }, 30000));
         QCOMPARE(devices.SuccessCount(), 3);

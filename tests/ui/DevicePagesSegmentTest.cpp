@@ -34,7 +34,6 @@
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/CTEditGdiplus.h"
 #include "ui/toolkit/CTPicture.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 
 using namespace lumicord;
 using namespace lumicord::testing;
@@ -87,7 +86,7 @@ class DevicePagesSegmentTest : public QObject {
     }
     CSelectAdapterDlg& AdapterPage() { return *m_window->SelectAdapterPage(); }
     CDevicesControlDlg& DevicesPage() { return *m_window->DevicesPage(); }
-    bool Shown(int pageId) { return m_window->Page(pageId)->isVisible(); }
+    bool Shown(PageId pageId) { return m_window->Page(pageId)->isVisible(); }
 
     // Picks the adapter whose display text ends in `macText`.
     void PickAdapter(const std::string& macText) {
@@ -208,7 +207,7 @@ private slots:
         QCOMPARE(StoreRows(), 30);
         QVERIFY(!AdapterPage().IsIdle());
 
-        QTRY_VERIFY_WITH_TIMEOUT(Shown(kPageDevices), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(PageId::Devices), 10000);
         QVERIFY(AdapterPage().IsIdle());
         QCOMPARE(start->text(), QStringLiteral("Start Scan"));
         QVERIFY(start->isEnabled());
@@ -252,11 +251,11 @@ private slots:
         AdapterPage().OnScanTimer();
         QVERIFY(AdapterPage().IsIdle());
         QVERIFY(!AdapterPage().IsScanTimerRunning());
-        QVERIFY(Shown(kPageDevices));
+        QVERIFY(Shown(PageId::Devices));
         QCOMPARE(DevicesPage().Rows().Count(), 0);
 
         DevicesPage().OnChange();
-        QVERIFY(Shown(kPageSelectAdapter));
+        QVERIFY(Shown(PageId::SelectAdapter));
         QCOMPARE(list->currentText(), used);
         QCOMPARE(list->currentIndex(), list->count() - 1);
         QCOMPARE(AdapterPage().RememberedAdapter(), used);
@@ -285,7 +284,7 @@ private slots:
             {4, 0, kImageSelect, 4},     {2, 0, kImagePartSelect, 3}, {2, 2, kImagePartSelect, 3},
             {0, 0, kImageUnselect, 0},   {0, 0, kImageSelect, 4},     {0, 0, kImageUnselect, 0},
         };
-        m_window->ShowPage(kPageDevices);
+        m_window->ShowPage(PageId::Devices);
         for (const Click& click : clicks) {
             ClickCell(click.row, click.column);
             const QByteArray what =
@@ -315,7 +314,7 @@ private slots:
                                              DeviceMacText(4)};
         const std::vector<std::string> down(up.rbegin(), up.rend());
 
-        m_window->ShowPage(kPageDevices);
+        m_window->ShowPage(PageId::Devices);
         ClickCell(0, SortByMac);
         QCOMPARE(RowMacs(), up);
         QCOMPARE(page.Grid()->GetSortColumn(), int(SortByMac));
@@ -334,7 +333,8 @@ private slots:
     }
 
     // Ticked devices go to the anti-theft slot; the batch that page starts (statuses reset,
-    // marked operating, one transmitter per device, message 0x464) is followed to its end.
+    // marked operating, one transmitter per device, the devices page told by a queued signal) is
+    // followed to its end.
     void batchShowsResultsAndCounts_data() {
         QTest::addColumn<QStringList>("devsim");
         QTest::addColumn<int>("success");
@@ -358,33 +358,32 @@ private slots:
         OpenWindow(kSecond);
         PickAdapter(MacText(CVethSegment::AppMac()));
         AdapterPage().OnStartScan();
-        QTRY_VERIFY_WITH_TIMEOUT(Shown(kPageDevices), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(PageId::Devices), 10000);
         CDevicesControlDlg& page = DevicesPage();
         QCOMPARE(page.Rows().Count(), 5);
 
         CNoteDlg::setNextAnswer(kNoteOk);
         page.OnAntiTheft(); // nothing ticked
         QCOMPARE(CNoteDlg::LastShown().message, QStringLiteral("Please select the devices!"));
-        QVERIFY(Shown(kPageDevices));
+        QVERIFY(Shown(PageId::Devices));
 
         page.OnGridClick(0, 0);
         QTest::mouseClick(page.AntiTheftButton(), Qt::LeftButton);
-        QVERIFY(Shown(kPageAntiTheft));
-        auto* antiTheft = qobject_cast<CAntiTheftProtectionDlg*>(m_window->Page(kPageAntiTheft));
+        QVERIFY(Shown(PageId::AntiTheft));
+        auto* antiTheft = qobject_cast<CAntiTheftProtectionDlg*>(m_window->Page(PageId::AntiTheft));
         QVERIFY(antiTheft != nullptr);
         QCOMPARE(antiTheft->SelectedDevices(), page.SelectedDevices());
         QCOMPARE(page.SelectedDevices().size(), std::size_t(5));
 
-        PostWindowMessage(&page, kAntiTheftBatchMessage, 0, 0); // lParam 0 is ignored
-        QCoreApplication::sendPostedEvents(&page);
+        QCoreApplication::sendPostedEvents(&page); // handing over starts no batch
         QVERIFY(!page.BatchRunning());
         // Apply with protection off: statuses reset, marked operating, one transmitter per
-        // device, message 0x464 with the page's address, and the devices page shown.
+        // device, the queued batch start, and the devices page shown.
         antiTheft->Field(AntiTheftField::LockCode)->SetRealText(QStringLiteral("1234"));
         antiTheft->OnSwitch();
         CNoteDlg::setNextAnswer(kNoteOk);
         QTest::mouseClick(antiTheft->Button(1212), Qt::LeftButton);
-        QVERIFY(Shown(kPageDevices));
+        QVERIFY(Shown(PageId::Devices));
         QCoreApplication::sendPostedEvents(&page);
         QVERIFY(page.BatchRunning());
         QVERIFY(!page.ScanButton()->isEnabled());
@@ -437,11 +436,11 @@ private slots:
         OpenWindow(kSecond);
         PickAdapter(MacText(CVethSegment::AppMac()));
         AdapterPage().OnStartScan();
-        QTRY_VERIFY_WITH_TIMEOUT(Shown(kPageDevices), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(PageId::Devices), 10000);
         CDevicesControlDlg& page = DevicesPage();
         page.OnGridClick(0, 0);
         QTest::mouseClick(page.AntiTheftButton(), Qt::LeftButton);
-        auto* antiTheft = qobject_cast<CAntiTheftProtectionDlg*>(m_window->Page(kPageAntiTheft));
+        auto* antiTheft = qobject_cast<CAntiTheftProtectionDlg*>(m_window->Page(PageId::AntiTheft));
         QVERIFY(antiTheft != nullptr && antiTheft->isVisible());
         const std::pair<AntiTheftField, const char*> fields[] = {
             {AntiTheftField::LockCode, "Site-7"},
@@ -453,7 +452,7 @@ private slots:
             antiTheft->Field(field)->SetRealText(QString::fromUtf8(text));
         CNoteDlg::setNextAnswer(kNoteOk);
         QTest::mouseClick(antiTheft->Button(1212), Qt::LeftButton);
-        QVERIFY(Shown(kPageDevices));
+        QVERIFY(Shown(PageId::Devices));
         QTRY_VERIFY(page.BatchRunning());
         QVERIFY(QTest::qWaitFor([&] { return !page.BatchRunning(); }, 30000));
         QCOMPARE(page.SuccessCount(), 2);
@@ -516,7 +515,7 @@ private slots:
         CNoteDlg::setNextAnswer(kNoteOk);
         AdapterPage().OnStartScan();
         const NoteShown adapterNote = CNoteDlg::LastShown();
-        m_window->ShowPage(kPageDevices);
+        m_window->ShowPage(PageId::Devices);
         CNoteDlg::setNextAnswer(kNoteOk);
         DevicesPage().OnScan();
         const NoteShown devicesNote = CNoteDlg::LastShown();

@@ -4,7 +4,6 @@
 
 #include "ui/toolkit/CTEditGdiplus.h"
 #include "ui/toolkit/ColorRefQt.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 
 using namespace lumicord;
 
@@ -28,17 +27,10 @@ struct Page {
     bool Ready() { return QTest::qWaitForWindowActive(&window) && other->hasFocus(); }
 };
 
-class MessageLog : public QObject {
+// Counts the change notifications that reach the page through a queued connection.
+class ChangeLog : public QObject {
 public:
-    std::vector<std::pair<std::uintptr_t, std::intptr_t>> received;
-    bool event(QEvent* event) override {
-        if (event->type() != WindowMessageEvent::EventType())
-            return QObject::event(event);
-        const auto* message = static_cast<WindowMessageEvent*>(event);
-        if (message->Message() == kEditChangedMessage)
-            received.emplace_back(message->WParam(), message->LParam());
-        return true;
-    }
+    int received = 0;
 };
 
 } // namespace
@@ -76,13 +68,13 @@ private slots:
             edit.setFocus();
             QTRY_VERIFY(edit.Focused());
             QCOMPARE(edit.text(), QString()); // the hint is gone, nothing typed yet
-            QCOMPARE(edit.DrawnTextColor(), edit.m_textColor);
+            QCOMPARE(edit.DrawnTextColor(), edit.TextColor());
             QTest::keyClicks(&edit, typed);
             page.other->setFocus();
             QTRY_VERIFY(!edit.Focused());
             QCOMPARE(edit.displayText(), shownAway);
             QCOMPARE(edit.HintShowing(), typed.isEmpty());
-            QCOMPARE(edit.DrawnTextColor(), greyAway ? kHintColor : edit.m_textColor);
+            QCOMPARE(edit.DrawnTextColor(), greyAway ? kHintColor : edit.TextColor());
             // The page reads the hint itself as the field's text.
             QCOMPARE(edit.text(), typed.isEmpty() ? kHint : typed);
             edit.setFocus();
@@ -106,7 +98,7 @@ private slots:
         page.edit->SetRealText(QStringLiteral("secret"));
         QVERIFY(!page.edit->HintShowing());
         QCOMPARE(page.edit->displayText(), QStringLiteral("******"));
-        QCOMPARE(page.edit->DrawnTextColor(), page.edit->m_textColor);
+        QCOMPARE(page.edit->DrawnTextColor(), page.edit->TextColor());
     }
 
     void borderColourByState_data() {
@@ -182,8 +174,10 @@ private slots:
         QTRY_VERIFY(page.edit->Focused());
         page.edit->setText(start);
         page.edit->end(false);
-        MessageLog log;
-        page.edit->SetChangeNotification(&log, 1229);
+        ChangeLog log;
+        QObject::connect(
+            page.edit, &QLineEdit::textChanged, &log, [&log] { ++log.received; },
+            Qt::QueuedConnection);
         for (QChar key : keys) {
             if (key == QLatin1Char('\b'))
                 QTest::keyClick(page.edit, Qt::Key_Backspace);
@@ -192,13 +186,9 @@ private slots:
         }
         if (!setText.isEmpty())
             page.edit->setText(setText);
-        QVERIFY(log.received.empty()); // posted, not sent
+        QCOMPARE(log.received, 0); // queued, not delivered yet
         QCoreApplication::sendPostedEvents(&log);
-        QCOMPARE(int(log.received.size()), messages);
-        for (const auto& [wParam, lParam] : log.received) {
-            QCOMPARE(wParam, std::uintptr_t(1229));
-            QCOMPARE(lParam, std::intptr_t(0));
-        }
+        QCOMPARE(log.received, messages);
     }
 
     void textRectangleKeepsSixPixelsAtTheSides() {

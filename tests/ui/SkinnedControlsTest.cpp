@@ -24,8 +24,7 @@ QString WriteImage(const QTemporaryDir& dir, const QString& name, QSize size, QC
 struct FilledDialog {
     CTDialog dialog{0};
     FilledDialog() {
-        dialog.m_fillEnabled = true;
-        dialog.m_fillColor = MakeColorRef(0, 0, 255);
+        dialog.SetFill(MakeColorRef(0, 0, 255));
         dialog.resize(300, 200);
     }
 };
@@ -128,7 +127,7 @@ private slots:
 
     void draggingTheBackgroundMovesTheWindowButNotFromAButton() {
         FilledDialog host;
-        host.dialog.m_dragEnabled = true;
+        host.dialog.SetDragEnabled(true);
         auto* button = new CTButtonPicture(&host.dialog);
         button->setGeometry(20, 20, 60, 30);
         host.dialog.move(100, 100);
@@ -156,7 +155,7 @@ private slots:
     void alignmentEightWithTooWideTextStartsAtTheLeft() {
         CTStaticGdiplus label;
         label.resize(60, 60);
-        label.m_alignment = kStaticCentreBottom;
+        label.SetAlignment(kStaticCentreBottom);
         label.SetText(QStringLiteral("a label text much wider than its control"));
         const auto lines = label.Layout();
         QVERIFY(lines.size() > 1);

@@ -20,7 +20,8 @@ void StyleLabel(CTDialog& dialog, int controlId, int height, int weight, ColorRe
     if (label == nullptr)
         return;
     label->SetFont(height, weight, false, false, kFace, false);
-    label->m_textColorNormal = label->m_textColorHover = label->m_textColorPressed = color;
+    label->SetTextColor(color);
+    label->SetActiveTextColors(color, color);
     label->SetText(label->text());
 }
 
@@ -36,7 +37,7 @@ void FitLabel(CTDialog& dialog, int controlId) {
     QRect rect = label->geometry();
     if (width > rect.width()) {
         const bool right =
-            label->m_alignment == kStaticRightTop || label->m_alignment == kStaticRightCentre;
+            label->Alignment() == kStaticRightTop || label->Alignment() == kStaticRightCentre;
         if (right)
             rect.setLeft(rect.right() + 1 - width);
         else
@@ -48,7 +49,7 @@ void FitLabel(CTDialog& dialog, int controlId) {
 
 void StyleSeparator(CTDialog& dialog, int controlId) {
     if (auto* line = dialog.ControlAs<CColorLine>(controlId))
-        line->m_lineColor = kSeparatorColor;
+        line->SetLineColor(kSeparatorColor);
 }
 
 void StyleApplyButton(CTButtonPicture* button) {
@@ -57,10 +58,10 @@ void StyleApplyButton(CTButtonPicture* button) {
     const CSkinPaths& skin = ApplicationSkinPaths();
     button->SetImages(SkinFile(skin.applyBtnNormal), SkinFile(skin.applyBtnOver),
                       SkinFile(skin.applyBtnDown), SkinFile(skin.applyBtnDisable));
-    button->m_textColorNormal = button->m_textColorActive = button->m_textColorDisabled =
-        MakeColorRef(255, 255, 255);
-    button->m_fontHeight = 17;
-    button->m_fontWeight = 400;
+    button->SetTextColors(MakeColorRef(255, 255, 255), MakeColorRef(255, 255, 255),
+                          MakeColorRef(255, 255, 255));
+    button->SetFontHeight(17);
+    button->SetFontWeight(400);
 }
 
 void StyleCancelButton(CTButtonPicture* button) {
@@ -69,10 +70,9 @@ void StyleCancelButton(CTButtonPicture* button) {
     const CSkinPaths& skin = ApplicationSkinPaths();
     button->SetImages(SkinFile(skin.cancelBtnNormal), SkinFile(skin.cancelBtnOver),
                       SkinFile(skin.cancelBtnDown), SkinFile(skin.cancelBtnDown));
-    button->m_textColorNormal = button->m_textColorDisabled = kLabelColor;
-    button->m_textColorActive = kTemplateTextColor;
-    button->m_fontHeight = 17;
-    button->m_fontWeight = 400;
+    button->SetTextColors(kLabelColor, kTemplateTextColor, kLabelColor);
+    button->SetFontHeight(17);
+    button->SetFontWeight(400);
 }
 
 void StyleCloseButton(CTButtonPicture* button) {

@@ -19,9 +19,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CTDialog(kTemplate, parent) {
     if (auto* picture = ControlAs<QLabel>(kIcon))
         picture->setPixmap(icon.pixmap(32, 32));
     for (auto* label : findChildren<CTStaticGdiplus*>())
-        label->m_textColorNormal = 0x000000;
+        label->SetTextColor(0x000000);
     if (auto* ok = ControlAs<CTButtonPicture>(kOk)) {
-        ok->m_plain = true;
+        ok->SetPlain(true);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     }
 }

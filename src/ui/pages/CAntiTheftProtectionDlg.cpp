@@ -1,5 +1,6 @@
 #include "ui/pages/CAntiTheftProtectionDlg.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 
 #include "content/AntiTheftCommand.h"
@@ -8,7 +9,6 @@
 #include "link/AntiTheftApply.h"
 #include "platform/ProgramDirectory.h"
 #include "ui/pages/AntiTheftLook.h"
-#include "ui/pages/CApplicationDlg.h"
 #include "ui/pages/CLoadTemplateDlg.h"
 #include "ui/pages/CSaveTemplateDlg.h"
 #include "ui/toolkit/ApplicationContext.h"
@@ -17,7 +17,6 @@
 #include "ui/toolkit/CTEditGdiplus.h"
 #include "ui/toolkit/CTStaticGdiplus.h"
 #include "ui/toolkit/QtText.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 #include "ui/toolkit/WindowTranslation.h"
 
 namespace lumicord {
@@ -65,8 +64,7 @@ CAntiTheftProtectionDlg::CAntiTheftProtectionDlg(std::unique_ptr<CBatchTarget> t
     : CTDialog(kTemplate, parent), m_templatePath(TemplateFilePath(ProgramDirectory())),
       m_target(std::move(target)) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = MakeColorRef(255, 255, 255);
+    SetFill(MakeColorRef(255, 255, 255));
     StyleControls();
     RecordLayout();
     connect(Button(kApply), &QPushButton::clicked, this, &CAntiTheftProtectionDlg::OnApply);
@@ -87,7 +85,7 @@ void CAntiTheftProtectionDlg::StyleControls() {
     for (int id : kLabels) {
         StyleLabel(*this, id, 17, 400, kLabelColor);
         // The labels end where their fields begin, level with the field's text.
-        ControlAs<CTStaticGdiplus>(id)->m_alignment = kStaticRightTop;
+        ControlAs<CTStaticGdiplus>(id)->SetAlignment(kStaticRightTop);
         const int left = Control(id)->x();
         FitLabel(*this, id);
         for (const auto& [mark, label] : kMarkedLabels)
@@ -95,7 +93,7 @@ void CAntiTheftProtectionDlg::StyleControls() {
                 Control(mark)->move(Control(mark)->pos() + QPoint(Control(id)->x() - left, 0));
     }
     StyleLabel(*this, kExplanation, 16, 400, kLabelColor);
-    ControlAs<CTStaticGdiplus>(kExplanation)->m_alignment = kStaticLeftTop;
+    ControlAs<CTStaticGdiplus>(kExplanation)->SetAlignment(kStaticLeftTop);
     FitLabel(*this, kExplanation);
     for (int id : kMarks)
         StyleLabel(*this, id, 16, 400, kMarkColor);
@@ -112,9 +110,8 @@ void CAntiTheftProtectionDlg::StyleControls() {
     for (int id : {kLoadTemplate, kSaveTemplate}) {
         if (CTButtonPicture* button = Button(id)) {
             button->SetImages(templateImage, templateImage, templateImage, templateImage);
-            button->m_textColorNormal = button->m_textColorActive = kTemplateTextColor;
-            button->m_textColorDisabled = kTemplateTextColor;
-            button->m_fontHeight = 16;
+            button->SetTextColors(kTemplateTextColor, kTemplateTextColor, kTemplateTextColor);
+            button->SetFontHeight(16);
         }
     }
     for (AntiTheftField field : kFields) {
@@ -234,11 +231,7 @@ void CAntiTheftProtectionDlg::OnApply() {
     if (confirm.DoModal() != kNoteOk)
         return;
     const std::string command = BuildAntiTheftCommand(Fields());
-    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget())) {
-        if (QWidget* devices = mainWindow->Page(kPageDevices))
-            PostWindowMessage(devices, kAntiTheftBatchMessage, 0,
-                              reinterpret_cast<std::intptr_t>(this));
-    }
+    emit batchStarted();
     ShowDevicesPage();
     if (m_target)
         StartAntiTheftJobs(*m_target, m_selected, command);
@@ -249,8 +242,7 @@ void CAntiTheftProtectionDlg::OnCancel() {
 }
 
 void CAntiTheftProtectionDlg::ShowDevicesPage() {
-    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
-        mainWindow->ShowPage(kPageDevices);
+    emit pageRequested(PageId::Devices);
 }
 
 void CAntiTheftProtectionDlg::OnSwitch() {

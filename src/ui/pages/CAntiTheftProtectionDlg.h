@@ -12,6 +12,7 @@
 
 #include "content/AntiTheftFields.h"
 #include "link/BatchTarget.h"
+#include "ui/pages/PageId.h"
 #include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/CTDialog.h"
 
@@ -55,6 +56,13 @@ public:
     QString m_templateName;
     // The template file; the program directory's IniTemplate/Config.ini.
     std::string m_templatePath;
+
+signals:
+    // Apply has handed the selected devices' batch over, just before its jobs start; the main
+    // window delivers it to the devices page through a queued connection.
+    void batchStarted();
+    // Asks the main window to show another page.
+    void pageRequested(PageId page);
 
 private:
     void StyleControls();

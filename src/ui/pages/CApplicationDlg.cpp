@@ -17,6 +17,7 @@
 #include "ui/pages/CDevicesControlDlg.h"
 #include "ui/pages/CEmptyPageDlg.h"
 #include "ui/pages/CSelectAdapterDlg.h"
+#include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/CTButtonPicture.h"
@@ -32,15 +33,15 @@ constexpr QSize kWindowSize(817, 540);
 const QString kAboutItem = QStringLiteral("关于 Application(&A)...");
 
 struct PageSlot {
-    int id;
+    PageId id;
     QPoint position;
 };
 // Creation order of the pages, with their places in the main window.
 constexpr std::array<PageSlot, 4> kPageSlots{{
-    {kPageSelectAdapter, {247, 126}},
-    {kPageDevices, {0, 48}},
-    {kPageAntiTheft, {198, 57}},
-    {kPageCustomization, {200, 142}},
+    {PageId::SelectAdapter, {247, 126}},
+    {PageId::Devices, {0, 48}},
+    {PageId::AntiTheft, {198, 57}},
+    {PageId::Customization, {200, 142}},
 }};
 
 QIcon ApplicationIcon() {
@@ -56,9 +57,8 @@ CApplicationDlg::CApplicationDlg(const CPageServices& services, QWidget* parent)
     setWindowIcon(ApplicationIcon());
     setWindowTitle(QStringLiteral("Lumicord"));
     TranslateWindow(this);
-    m_fillColor = ApplicationSettings().childBkColor;
-    m_fillEnabled = true;
-    m_dragEnabled = true;
+    SetFill(ApplicationSettings().childBkColor);
+    SetDragEnabled(true);
     setFixedSize(kWindowSize);
     SetUpButtons();
     SetUpTrayIcon();
@@ -68,7 +68,7 @@ CApplicationDlg::CApplicationDlg(const CPageServices& services, QWidget* parent)
         move(frame.topLeft());
     }
     CreatePages();
-    ShowPage(kPageSelectAdapter);
+    ShowPage(PageId::SelectAdapter);
 }
 
 CApplicationDlg::~CApplicationDlg() = default;
@@ -98,13 +98,7 @@ void CApplicationDlg::SetCloseImages(bool adapterPageSet) {
 void CApplicationDlg::SetUpTrayIcon() {
     m_trayIcon = new QSystemTrayIcon(ApplicationIcon(), this);
     m_trayIcon->setToolTip(TranslateQText(QStringLiteral("Lumicord")));
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    OnTrayNotify(kMouseLeftDoubleClick);
-                else if (reason == QSystemTrayIcon::Context)
-                    OnTrayNotify(kMouseRightUp);
-            });
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CApplicationDlg::OnTrayActivated);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_trayIcon->show();
 }
@@ -117,32 +111,82 @@ void CApplicationDlg::CreatePages() {
         page->hide();
         m_pages[i] = page;
     }
+    ConnectPages();
 }
 
-QWidget* CApplicationDlg::CreatePage(int pageId) {
-    if (m_services.Valid() && pageId == kPageSelectAdapter)
+QWidget* CApplicationDlg::CreatePage(PageId pageId) {
+    if (m_services.Valid() && pageId == PageId::SelectAdapter)
         return new CSelectAdapterDlg(m_services, this);
-    if (m_services.Valid() && pageId == kPageDevices)
+    if (m_services.Valid() && pageId == PageId::Devices)
         return new CDevicesControlDlg(m_services, this);
-    if (m_services.Valid() && pageId == kPageAntiTheft)
+    if (m_services.Valid() && pageId == PageId::AntiTheft)
         return new CAntiTheftProtectionDlg(
             std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager), this);
-    if (m_services.Valid() && pageId == kPageCustomization)
+    if (m_services.Valid() && pageId == PageId::Customization)
         return new CDeviceCustomizationDlg(
             std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager),
             m_services.store, this);
     return new CEmptyPageDlg(pageId, this);
 }
 
+void CApplicationDlg::ConnectPages() {
+    if (auto* antiTheft = qobject_cast<CAntiTheftProtectionDlg*>(Page(PageId::AntiTheft)))
+        connect(antiTheft, &CAntiTheftProtectionDlg::pageRequested, this,
+                &CApplicationDlg::ShowPage);
+    if (auto* customization = qobject_cast<CDeviceCustomizationDlg*>(Page(PageId::Customization)))
+        connect(customization, &CDeviceCustomizationDlg::pageRequested, this,
+                &CApplicationDlg::ShowPage);
+    for (QWidget* page : m_pages)
+        if (auto* empty = qobject_cast<CEmptyPageDlg*>(page))
+            connect(empty, &CEmptyPageDlg::pageRequested, this, &CApplicationDlg::ShowPage);
+    if (CSelectAdapterDlg* adapters = SelectAdapterPage())
+        connect(adapters, &CSelectAdapterDlg::scanFinished, this,
+                &CApplicationDlg::ShowScannedDevices);
+    CDevicesControlDlg* devices = DevicesPage();
+    if (devices == nullptr)
+        return;
+    connect(devices, &CDevicesControlDlg::devicesHandedOver, this,
+            &CApplicationDlg::HandOverDevices);
+    connect(devices, &CDevicesControlDlg::adapterChangeRequested, this,
+            &CApplicationDlg::ShowAdapterPageAgain);
+    // Queued: the devices page takes the batch over after the page that started it has shown
+    // it and started the jobs.
+    if (auto* antiTheft = qobject_cast<CAntiTheftProtectionDlg*>(Page(PageId::AntiTheft)))
+        connect(antiTheft, &CAntiTheftProtectionDlg::batchStarted, devices,
+                &CDevicesControlDlg::OnBatchStart, Qt::QueuedConnection);
+    if (auto* customization = qobject_cast<CDeviceCustomizationDlg*>(Page(PageId::Customization)))
+        connect(customization, &CDeviceCustomizationDlg::batchStarted, devices,
+                &CDevicesControlDlg::OnBatchStart, Qt::QueuedConnection);
+}
+
+void CApplicationDlg::HandOverDevices(PageId pageId, const std::vector<std::string>& macs) {
+    ShowPage(pageId);
+    if (auto* receiver = dynamic_cast<CSelectedDevicesReceiver*>(Page(pageId)))
+        receiver->SetSelectedDevices(macs);
+}
+
+void CApplicationDlg::ShowAdapterPageAgain() {
+    SetBackgroundImage(SkinFile(ApplicationSkinPaths().mainBkPng));
+    if (CSelectAdapterDlg* adapters = SelectAdapterPage())
+        adapters->RefreshAdapterList();
+    ShowPage(PageId::SelectAdapter);
+}
+
+void CApplicationDlg::ShowScannedDevices(const QString& adapterText) {
+    ShowPage(PageId::Devices);
+    if (CDevicesControlDlg* devices = DevicesPage())
+        devices->ShowAdapterDevices(adapterText);
+}
+
 CSelectAdapterDlg* CApplicationDlg::SelectAdapterPage() const {
-    return qobject_cast<CSelectAdapterDlg*>(Page(kPageSelectAdapter));
+    return qobject_cast<CSelectAdapterDlg*>(Page(PageId::SelectAdapter));
 }
 
 CDevicesControlDlg* CApplicationDlg::DevicesPage() const {
-    return qobject_cast<CDevicesControlDlg*>(Page(kPageDevices));
+    return qobject_cast<CDevicesControlDlg*>(Page(PageId::Devices));
 }
 
-QWidget* CApplicationDlg::Page(int pageId) const {
+QWidget* CApplicationDlg::Page(PageId pageId) const {
     for (std::size_t i = 0; i < kPageSlots.size(); ++i) {
         if (kPageSlots[i].id == pageId)
             return m_pages[i];
@@ -158,21 +202,21 @@ CTButtonPicture* CApplicationDlg::CloseButton() const {
     return ControlAs<CTButtonPicture>(kClose);
 }
 
-void CApplicationDlg::ShowPage(int pageId) {
+void CApplicationDlg::ShowPage(PageId pageId) {
     for (QWidget* page : m_pages)
         page->hide();
     const CSkinPaths& skin = ApplicationSkinPaths();
     QWidget* shown = nullptr;
     switch (pageId) {
-    case kPageDevices:
+    case PageId::Devices:
         SetCloseImages(false);
         MinimiseButton()->show();
         CloseButton()->show();
         SetBackgroundImage(SkinFile(skin.mainBkJpg));
-        shown = Page(kPageDevices);
+        shown = Page(PageId::Devices);
         break;
-    case kPageCustomization:
-    case kPageAntiTheft:
+    case PageId::Customization:
+    case PageId::AntiTheft:
         SetCloseImages(false);
         MinimiseButton()->hide();
         CloseButton()->hide();
@@ -183,11 +227,11 @@ void CApplicationDlg::ShowPage(int pageId) {
         SetBackgroundImage(SkinFile(skin.mainBkPng));
         SetCloseImages(true);
         MinimiseButton()->hide();
-        shown = Page(kPageSelectAdapter);
+        shown = Page(PageId::SelectAdapter);
         break;
     }
     shown->show();
-    if (pageId == kPageAntiTheft) {
+    if (pageId == PageId::AntiTheft) {
         // The lock code field is the page's first text field.
         if (auto* field = shown->findChild<QLineEdit*>())
             field->setFocus();
@@ -215,10 +259,10 @@ std::unique_ptr<QMenu> CApplicationDlg::LoadTrayMenu() {
     return menu;
 }
 
-void CApplicationDlg::OnTrayNotify(int mouseMessage) {
-    if (mouseMessage == kMouseLeftDoubleClick) {
+void CApplicationDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick) {
         ShowFromTray(true);
-    } else if (mouseMessage == kMouseRightUp) {
+    } else if (reason == QSystemTrayIcon::Context) {
         const auto menu = LoadTrayMenu();
         raise();
         activateWindow();

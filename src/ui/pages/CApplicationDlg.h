@@ -3,14 +3,17 @@
 // its menu, and the exit confirmations.
 #pragma once
 
+#include <QSystemTrayIcon>
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ui/pages/PageId.h"
 #include "ui/pages/PageServices.h"
 #include "ui/toolkit/CTDialog.h"
 
 class QMenu;
-class QSystemTrayIcon;
 
 namespace lumicord {
 
@@ -18,14 +21,6 @@ class CDevicesControlDlg;
 class CSelectAdapterDlg;
 class CTButtonPicture;
 
-inline constexpr int kPageSelectAdapter = 160;
-inline constexpr int kPageDevices = 161;
-inline constexpr int kPageCustomization = 162;
-inline constexpr int kPageAntiTheft = 163;
-
-inline constexpr int kTrayCallbackMessage = 0x464;
-inline constexpr int kMouseLeftDoubleClick = 0x0203;
-inline constexpr int kMouseRightUp = 0x0205;
 inline constexpr int kCommandShowUtility = 32781;
 inline constexpr int kCommandExit = 32782;
 inline constexpr int kCommandAbout = 16;
@@ -38,9 +33,9 @@ public:
     explicit CApplicationDlg(const CPageServices& services, QWidget* parent = nullptr);
     ~CApplicationDlg() override;
 
-    // Makes one page the visible one; any id but 161, 162 and 163 shows page 160.
-    void ShowPage(int pageId);
-    QWidget* Page(int pageId) const;
+    // Makes one page the visible one; any other value shows the adapter page.
+    void ShowPage(PageId pageId);
+    QWidget* Page(PageId pageId) const;
     CSelectAdapterDlg* SelectAdapterPage() const;
     CDevicesControlDlg* DevicesPage() const;
 
@@ -48,8 +43,8 @@ public:
     CTButtonPicture* CloseButton() const;
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
 
-    // The tray icon's callback with the Windows mouse message it stands for.
-    void OnTrayNotify(int mouseMessage);
+    // A click on the tray icon: a double click shows the window, the context click its menu.
+    void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     // The tray menu as it is shown: menu 132's first submenu, translated afresh.
     std::unique_ptr<QMenu> LoadTrayMenu();
     void OnCommand(int commandId);
@@ -66,7 +61,13 @@ private:
     void SetUpButtons();
     void SetUpTrayIcon();
     void CreatePages();
-    QWidget* CreatePage(int pageId);
+    // The pages' requests for another page, the devices they hand over, and the batches the
+    // customization and anti-theft pages start, which the devices page follows.
+    void ConnectPages();
+    void HandOverDevices(PageId pageId, const std::vector<std::string>& macs);
+    void ShowAdapterPageAgain();
+    void ShowScannedDevices(const QString& adapterText);
+    QWidget* CreatePage(PageId pageId);
     void SetCloseImages(bool adapterPageSet);
     void ShowFromTray(bool toForeground);
     bool ConfirmExit(const QString& title, const QString& message);

@@ -42,8 +42,7 @@ QString LogoLoadFailedText() {
 CAvatarCropDlg::CAvatarCropDlg(const std::string& inputPath, QWidget* parent)
     : CTDialog(kTemplate, parent), m_inputPath(inputPath), m_dataDirectory(ProgramDirectory()) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = MakeColorRef(255, 255, 255);
+    SetFill(MakeColorRef(255, 255, 255));
     StyleControls();
     auto* preview = AttachControl(kPreview, new CImagePreviewCtrl(this));
 
@@ -74,7 +73,7 @@ void CAvatarCropDlg::StyleControls() {
         line = TranslateQText(line);
     hint->SetText(lines.join(QLatin1Char('\n')));
     StyleLabel(*this, kTitle, 17, 600, kLabelColor);
-    ControlAs<CTStaticGdiplus>(kTitle)->m_alignment = kStaticLeftTop;
+    ControlAs<CTStaticGdiplus>(kTitle)->SetAlignment(kStaticLeftTop);
     FitHint();
     StyleSeparator(*this, 1012);
     StyleSeparator(*this, 1013);
@@ -87,7 +86,7 @@ void CAvatarCropDlg::FitHint() {
     // The table was laid out for a narrower face than the stand-in font: below the table's
     // height, the largest that keeps each line unbroken within the view's width.
     auto* hint = ControlAs<CTStaticGdiplus>(kHint);
-    hint->m_alignment = kStaticLeftTop;
+    hint->SetAlignment(kStaticLeftTop);
     const QStringList lines = hint->DrawnText().split(QLatin1Char('\n'));
     for (int height = kHintHeight; height >= kHintMinHeight; --height) {
         StyleLabel(*this, kHint, height, 400, kHintColor);

@@ -21,7 +21,6 @@
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/FileDialogs.h"
 #include "ui/toolkit/QtText.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 #include "ui/toolkit/WindowTranslation.h"
 
 namespace lumicord {
@@ -58,8 +57,7 @@ CDeviceCustomizationDlg::CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> t
       }),
       m_target(std::move(target)), m_store(store), m_sheetOpener(this) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = MakeColorRef(255, 255, 255);
+    SetFill(MakeColorRef(255, 255, 255));
     StyleCustomizationPage(*this);
     RecordLayout();
     const std::pair<int, void (CDeviceCustomizationDlg::*)()> commands[] = {
@@ -361,10 +359,7 @@ void CDeviceCustomizationDlg::OnApply() {
         if (!m_content.sheetPath.empty() && !SheetRowsAccepted())
             return;
     }
-    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
-        if (QWidget* devices = mainWindow->Page(kPageDevices))
-            PostWindowMessage(devices, kCustomizeBatchMessage, 0,
-                              reinterpret_cast<std::intptr_t>(this));
+    emit batchStarted();
     ShowDevicesPage();
     StartJobs();
 }
@@ -387,8 +382,7 @@ void CDeviceCustomizationDlg::OnCancel() {
 }
 
 void CDeviceCustomizationDlg::ShowDevicesPage() {
-    if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
-        mainWindow->ShowPage(kPageDevices);
+    emit pageRequested(PageId::Devices);
 }
 
 } // namespace lumicord

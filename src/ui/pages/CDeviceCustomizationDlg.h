@@ -15,6 +15,7 @@
 #include "content/SheetOpener.h"
 #include "link/BatchTarget.h"
 #include "ui/pages/BackgroundSheetOpener.h"
+#include "ui/pages/PageId.h"
 #include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/CTDialog.h"
 
@@ -88,6 +89,13 @@ public:
     std::string m_programDirectory;
     // Opens the sheet for the user and returns when they are done; runs off the UI thread.
     SheetOpener m_opener;
+
+signals:
+    // Apply has handed the selected devices' batch over, just before its jobs start; the main
+    // window delivers it to the devices page through a queued connection.
+    void batchStarted();
+    // Asks the main window to show another page.
+    void pageRequested(PageId page);
 
 private:
     void RecordLayout();

@@ -8,10 +8,7 @@
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridImageList.h"
 #include "ui/grid/GridCellStyle.h"
-#include "ui/pages/CApplicationDlg.h"
-#include "ui/pages/CSelectAdapterDlg.h"
 #include "ui/pages/CaptureCheck.h"
-#include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/CTButtonPicture.h"
@@ -19,7 +16,6 @@
 #include "ui/toolkit/CTStaticGdiplus.h"
 #include "ui/toolkit/ColorRefQt.h"
 #include "ui/toolkit/QtText.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 #include "ui/toolkit/WindowTranslation.h"
 
 namespace lumicord {
@@ -36,6 +32,12 @@ constexpr int kFailCount = 1196;
 constexpr int kTickedCount = 1200;
 constexpr int kGrid = 1015;
 constexpr int kAdapterNameShown = 24;
+// Timer periods in the pages' seconds: the scan's tick, and while a batch runs the result
+// poll, the count refresh and the check for its end.
+constexpr int kScanTickSeconds = 1;
+constexpr int kResultPollSeconds = 1;
+constexpr int kCountRefreshSeconds = 2;
+constexpr int kEndCheckSeconds = 3;
 const QString kYaHei = QStringLiteral("Microsoft YaHei");
 const QString kScanText = QStringLiteral("Scan Devices");
 const QString kScanningText = QStringLiteral("Scanning   ");
@@ -73,26 +75,25 @@ CTPicture* CDevicesControlDlg::BusyPicture() const {
 
 void CDevicesControlDlg::StyleControls() {
     const CSkinPaths& skin = ApplicationSkinPaths();
-    m_fillEnabled = true;
-    m_fillColor = ApplicationSettings().childBkColor;
+    SetFill(ApplicationSettings().childBkColor);
     for (int id : {kCustomization, kAntiTheft, kScan}) {
         CTButtonPicture* button = ControlAs<CTButtonPicture>(id);
         button->SetImages(SkinFile(skin.protectionBtnNormal), SkinFile(skin.protectionBtnOver),
                           SkinFile(skin.protectionBtnDown), SkinFile(skin.protectionBtnDisable));
-        button->m_fontHeight = 14;
-        button->m_faceName = kYaHei;
+        button->SetFontHeight(14);
+        button->SetFaceName(kYaHei);
     }
     const QString change = SkinFile(skin.changeBtnNormal);
     ChangeButton()->SetImages(change, change, change, change);
     // The change picture is a light button: its text is in the skin's red.
-    ChangeButton()->m_textColorNormal = ChangeButton()->m_textColorActive =
-        ChangeButton()->m_textColorDisabled = MakeColorRef(216, 34, 40);
-    ChangeButton()->m_fontHeight = 12;
-    ChangeButton()->m_faceName = kYaHei;
+    ChangeButton()->SetTextColors(MakeColorRef(216, 34, 40), MakeColorRef(216, 34, 40),
+                                  MakeColorRef(216, 34, 40));
+    ChangeButton()->SetFontHeight(12);
+    ChangeButton()->SetFaceName(kYaHei);
     for (int id : {1192, 1193, 1194, 1195, 1196, 1198, 1199, 1200}) {
         if (auto* label = ControlAs<CTStaticGdiplus>(id)) {
             label->SetFont(13, 400, false, false, kYaHei, false);
-            label->m_textColorNormal = MakeColorRef(68, 68, 79);
+            label->SetTextColor(MakeColorRef(68, 68, 79));
             label->Redraw();
         }
     }
@@ -145,6 +146,11 @@ void CDevicesControlDlg::ShowRowImages(int row) {
     m_grid->SetItemImage(row, 3, shown.statusImage);
 }
 
+void CDevicesControlDlg::ShowAdapterDevices(const QString& adapterText) {
+    UpdateAdapterLabel(adapterText);
+    RefreshFromStore(true, m_ascending, u"", SortByMac);
+}
+
 void CDevicesControlDlg::UpdateAdapterLabel(const QString& adapterText) {
     auto* label = ControlAs<CTStaticGdiplus>(kAdapterLabel);
     label->setToolTip(adapterText);
@@ -178,7 +184,7 @@ void CDevicesControlDlg::OnScan() {
     m_services.store->DeleteAll();
     m_services.manager->BroadcastDiscovery();
     m_scan = CScanProgress();
-    m_scanTimer.start(m_services.Period(1), this);
+    m_scanTimer.start(m_services.Period(kScanTickSeconds), this);
 }
 
 void CDevicesControlDlg::OnScanTimer() {
@@ -273,7 +279,7 @@ void CDevicesControlDlg::CollectSelectedDevices() {
         m_selected.push_back(m_rows.At(row).mac);
 }
 
-void CDevicesControlDlg::HandOver(int pageId) {
+void CDevicesControlDlg::HandOver(PageId pageId) {
     CollectSelectedDevices();
     if (m_selected.empty()) {
         CNoteDlg note(TranslateQText(QStringLiteral("Note")),
@@ -281,43 +287,20 @@ void CDevicesControlDlg::HandOver(int pageId) {
         note.DoModal();
         return;
     }
-    auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget());
-    if (mainWindow == nullptr)
-        return;
-    mainWindow->ShowPage(pageId);
-    if (auto* receiver = dynamic_cast<CSelectedDevicesReceiver*>(mainWindow->Page(pageId)))
-        receiver->SetSelectedDevices(m_selected);
+    emit devicesHandedOver(pageId, m_selected);
 }
 
 void CDevicesControlDlg::OnCustomization() {
-    HandOver(kPageCustomization);
+    HandOver(PageId::Customization);
 }
 
 void CDevicesControlDlg::OnAntiTheft() {
-    HandOver(kPageAntiTheft);
+    HandOver(PageId::AntiTheft);
 }
 
 void CDevicesControlDlg::OnChange() {
-    auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget());
-    if (mainWindow != nullptr) {
-        mainWindow->SetBackgroundImage(SkinFile(ApplicationSkinPaths().mainBkPng));
-        if (CSelectAdapterDlg* adapters = mainWindow->SelectAdapterPage())
-            adapters->RefreshAdapterList();
-        mainWindow->ShowPage(kPageSelectAdapter);
-    }
+    emit adapterChangeRequested();
     m_checks.ClearAll();
-}
-
-bool CDevicesControlDlg::event(QEvent* event) {
-    if (event->type() == WindowMessageEvent::EventType()) {
-        const auto* message = static_cast<WindowMessageEvent*>(event);
-        if ((message->Message() == kAntiTheftBatchMessage ||
-             message->Message() == kCustomizeBatchMessage) &&
-            message->LParam() != 0)
-            OnBatchStart();
-        return true;
-    }
-    return CTDialog::event(event);
 }
 
 void CDevicesControlDlg::OnBatchStart() {
@@ -330,9 +313,9 @@ void CDevicesControlDlg::OnBatchStart() {
     StopBatchTimers();
     if (m_services.Valid())
         m_batch = std::make_unique<CBatchProgress>(*m_services.store, m_selected);
-    m_pollTimer.start(m_services.Period(1), this);
-    m_countTimer.start(m_services.Period(2), this);
-    m_endTimer.start(m_services.Period(3), this);
+    m_pollTimer.start(m_services.Period(kResultPollSeconds), this);
+    m_countTimer.start(m_services.Period(kCountRefreshSeconds), this);
+    m_endTimer.start(m_services.Period(kEndCheckSeconds), this);
 }
 
 void CDevicesControlDlg::StopBatchTimers() {

@@ -16,6 +16,7 @@
 #include "records/CSqlManagement.h"
 #include "ui/pages/DeviceCheckStates.h"
 #include "ui/pages/DeviceRows.h"
+#include "ui/pages/PageId.h"
 #include "ui/pages/PageServices.h"
 #include "ui/toolkit/CTDialog.h"
 
@@ -35,9 +36,11 @@ public:
 
     // "NIC:" and the adapter's display text (cut after 24 characters), full text as tooltip.
     void UpdateAdapterLabel(const QString& adapterText);
+    // After a scan on the adapter page: the adapter's label and the devices found, by MAC.
+    void ShowAdapterDevices(const QString& adapterText);
     void SetControlsEnabled(bool on);
 
-    // Button 1005 and its timer (4000).
+    // Button 1005 and its scan timer's tick.
     void OnScan();
     void OnScanTimer();
 
@@ -52,17 +55,19 @@ public:
     // The ticked devices' MACs, in row order, into SelectedDevices().
     void CollectSelectedDevices();
     const std::vector<std::string>& SelectedDevices() const { return m_selected; }
-    // Buttons 1003 and 1004: collect, then show page 162 or 163 and hand it the list.
+    // Buttons 1003 and 1004: collect, then hand the list to the customization or anti-theft
+    // page.
     void OnCustomization();
     void OnAntiTheft();
     // Button 1074: back to the adapter page.
     void OnChange();
 
-    // Message 0x464 or 0x465 with lParam != 0: the selected devices' batch has started.
+    // The customization or anti-theft page has started the selected devices' batch.
     void OnBatchStart();
-    void OnPollTimer();  // 1000
-    void OnCountTimer(); // 2000
-    void OnEndTimer();   // 3000
+    // While the batch runs: the results polled, the counts refreshed, its end checked.
+    void OnPollTimer();
+    void OnCountTimer();
+    void OnEndTimer();
     void UpdateDeviceRow(const std::string& mac, int result);
 
     const CDeviceRows& Rows() const { return m_rows; }
@@ -84,8 +89,13 @@ public:
     CTPicture* BusyPicture() const;
     CGridCtrl* Grid() const { return m_grid; }
 
+signals:
+    // The ticked devices go to `page`, which the main window shows.
+    void devicesHandedOver(PageId page, const std::vector<std::string>& macs);
+    // Button 1074: the user wants to pick another adapter.
+    void adapterChangeRequested();
+
 protected:
-    bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -93,7 +103,7 @@ private:
     void SetUpGrid();
     // Shows row `row`'s check and status images in the grid (0: the header box).
     void ShowRowImages(int row);
-    void HandOver(int pageId);
+    void HandOver(PageId pageId);
     void ShowHeaderState();
     void StopBatchTimers();
 
@@ -112,10 +122,10 @@ private:
     std::vector<std::string> m_selected;
     std::unique_ptr<CBatchProgress> m_batch;
 
-    QBasicTimer m_scanTimer;  // 4000
-    QBasicTimer m_pollTimer;  // 1000
-    QBasicTimer m_countTimer; // 2000
-    QBasicTimer m_endTimer;   // 3000
+    QBasicTimer m_scanTimer;
+    QBasicTimer m_pollTimer;
+    QBasicTimer m_countTimer;
+    QBasicTimer m_endTimer;
 };
 
 } // namespace lumicord

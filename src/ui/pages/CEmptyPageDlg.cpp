@@ -1,6 +1,5 @@
 #include "ui/pages/CEmptyPageDlg.h"
 
-#include "ui/pages/CApplicationDlg.h"
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/CTStaticGdiplus.h"
@@ -8,28 +7,26 @@
 
 namespace lumicord {
 
-CEmptyPageDlg::CEmptyPageDlg(int pageId, QWidget* parent)
-    : CTDialog(pageId, parent), m_pageId(pageId), m_caption(new CTStaticGdiplus(this)) {
+CEmptyPageDlg::CEmptyPageDlg(PageId pageId, QWidget* parent)
+    : CTDialog(static_cast<int>(pageId), parent), m_pageId(pageId),
+      m_caption(new CTStaticGdiplus(this)) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = ApplicationSettings().childBkColor;
+    SetFill(ApplicationSettings().childBkColor);
     m_caption->setGeometry(rect());
     m_caption->SetFont(16, 400, false, false, QStringLiteral("Microsoft YaHei"), false);
-    m_caption->m_textColorNormal = MakeColorRef(128, 128, 128);
-    m_caption->m_alignment = kStaticCentre;
+    m_caption->SetTextColor(MakeColorRef(128, 128, 128));
+    m_caption->SetAlignment(kStaticCentre);
     ShowCaption();
-    if (pageId == kPageCustomization || pageId == kPageAntiTheft) {
+    if (pageId == PageId::Customization || pageId == PageId::AntiTheft) {
         const CSkinPaths& skin = ApplicationSkinPaths();
         m_back = new CTButtonPicture(this);
         m_back->setText(QStringLiteral("Back"));
         m_back->setGeometry((width() - 80) / 2, height() - 48, 80, 27);
         m_back->SetImages(SkinFile(skin.applyBtnNormal), SkinFile(skin.applyBtnOver),
                           SkinFile(skin.applyBtnDown), SkinFile(skin.applyBtnDisable));
-        m_back->m_fontHeight = 17;
-        connect(m_back, &QPushButton::clicked, this, [this] {
-            if (auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget()))
-                mainWindow->ShowPage(kPageDevices);
-        });
+        m_back->SetFontHeight(17);
+        connect(m_back, &QPushButton::clicked, this,
+                [this] { emit pageRequested(PageId::Devices); });
     }
     SetRoundCorners(this, rect());
 }
@@ -40,7 +37,7 @@ void CEmptyPageDlg::SetSelectedDevices(const std::vector<std::string>& macs) {
 }
 
 void CEmptyPageDlg::ShowCaption() {
-    QString text = QStringLiteral("Page %1").arg(m_pageId);
+    QString text = QStringLiteral("Page %1").arg(static_cast<int>(m_pageId));
     if (!m_selected.empty())
         text += QStringLiteral("\n%1 devices handed over").arg(m_selected.size());
     m_caption->SetText(text);

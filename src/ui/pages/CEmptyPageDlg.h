@@ -4,6 +4,7 @@
 // the customization and anti-theft pages have a button back to the devices page.
 #pragma once
 
+#include "ui/pages/PageId.h"
 #include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/CTDialog.h"
 
@@ -15,17 +16,21 @@ class CTStaticGdiplus;
 class CEmptyPageDlg : public CTDialog, public CSelectedDevicesReceiver {
     Q_OBJECT
 public:
-    CEmptyPageDlg(int pageId, QWidget* parent);
+    CEmptyPageDlg(PageId pageId, QWidget* parent);
 
     void SetSelectedDevices(const std::vector<std::string>& macs) override;
     const std::vector<std::string>& SelectedDevices() const { return m_selected; }
     // Null on the slots that are not reached from the devices page.
     CTButtonPicture* BackButton() const { return m_back; }
 
+signals:
+    // Asks the main window to show another page (the back button: the devices page).
+    void pageRequested(PageId page);
+
 private:
     void ShowCaption();
 
-    int m_pageId;
+    PageId m_pageId;
     CTStaticGdiplus* m_caption;
     CTButtonPicture* m_back = nullptr;
     std::vector<std::string> m_selected;

@@ -32,11 +32,10 @@ constexpr int kItemHeight = 20;
 CLoadTemplateDlg::CLoadTemplateDlg(CAntiTheftProtectionDlg& page)
     : CTDialog(kTemplate, &page), m_page(page) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = MakeColorRef(255, 255, 255);
+    SetFill(MakeColorRef(255, 255, 255));
     StyleLabel(*this, kTitle, 17, 600, kLabelColor);
     StyleLabel(*this, kListLabel, 17, 400, kLabelColor);
-    ControlAs<CTStaticGdiplus>(kListLabel)->m_alignment = kStaticRightCentre;
+    ControlAs<CTStaticGdiplus>(kListLabel)->SetAlignment(kStaticRightCentre);
     FitLabel(*this, kListLabel);
     StyleSeparator(*this, 1012);
     StyleSeparator(*this, 1016);

@@ -33,11 +33,10 @@ void CentreOnScreen(QWidget& dialog) {
 CSaveTemplateDlg::CSaveTemplateDlg(CAntiTheftProtectionDlg& page)
     : CTDialog(kTemplate, &page), m_page(page) {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = MakeColorRef(255, 255, 255);
+    SetFill(MakeColorRef(255, 255, 255));
     StyleLabel(*this, kTitle, 17, 600, kLabelColor);
     StyleLabel(*this, kNameLabel, 17, 400, kLabelColor);
-    ControlAs<CTStaticGdiplus>(kNameLabel)->m_alignment = kStaticRightCentre;
+    ControlAs<CTStaticGdiplus>(kNameLabel)->SetAlignment(kStaticRightCentre);
     FitLabel(*this, kNameLabel);
     StyleSeparator(*this, 1012);
     StyleSeparator(*this, 1013);

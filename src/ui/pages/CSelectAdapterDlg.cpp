@@ -6,8 +6,6 @@
 
 #include "link/AcTransmitManage.h"
 #include "records/CSqlManagement.h"
-#include "ui/pages/CApplicationDlg.h"
-#include "ui/pages/CDevicesControlDlg.h"
 #include "ui/pages/CaptureCheck.h"
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CCustomComboBox.h"
@@ -27,6 +25,7 @@ constexpr int kAdapterList = 1013;
 constexpr int kStartScan = 1241;
 constexpr int kBusy = 1190;
 constexpr int kFooter = 1189;
+constexpr int kScanTickSeconds = 1; // the scan timer's period, in the pages' seconds
 const QString kYaHei = QStringLiteral("Microsoft YaHei");
 
 int StoreRowCount(CSqlManagement& store) {
@@ -62,8 +61,7 @@ CTPicture* CSelectAdapterDlg::BusyPicture() const {
 
 void CSelectAdapterDlg::StyleControls() {
     const CSkinPaths& skin = ApplicationSkinPaths();
-    m_fillEnabled = true;
-    m_fillColor = ApplicationSettings().childBkColor;
+    SetFill(ApplicationSettings().childBkColor);
 
     CTPicture* logo = AttachControl(kLogo, new CTPicture(this));
     if (logo->Load(SkinFile(skin.brimlaLogo)))
@@ -87,24 +85,24 @@ void CSelectAdapterDlg::StyleControls() {
     list->m_faceBorderActive = MakeColorRef(216, 34, 40);
     if (auto* title = ControlAs<CTStaticGdiplus>(kTitle)) {
         title->SetFont(20, 500, false, false, kYaHei, false);
-        title->m_textColorNormal = MakeColorRef(128, 128, 128);
-        title->m_alignment = kStaticCentre;
+        title->SetTextColor(MakeColorRef(128, 128, 128));
+        title->SetAlignment(kStaticCentre);
         title->Redraw();
     }
     if (auto* footer = ControlAs<CTStaticGdiplus>(kFooter)) {
         footer->SetFont(13, 0, false, false, kYaHei, false);
-        footer->m_textColorNormal = MakeColorRef(180, 180, 180);
-        footer->m_alignment = kStaticCentre;
+        footer->SetTextColor(MakeColorRef(180, 180, 180));
+        footer->SetAlignment(kStaticCentre);
         footer->Redraw();
     }
     CTButtonPicture* start = StartButton();
     start->SetImages(SkinFile(skin.scanBtnNormal), SkinFile(skin.scanBtnOver),
                      SkinFile(skin.scanBtnDown), SkinFile(skin.scanBtnDisable));
-    start->m_textColorNormal = start->m_textColorActive = start->m_textColorDisabled =
-        MakeColorRef(255, 255, 255);
-    start->m_fontHeight = 17;
-    start->m_fontWeight = 400;
-    start->m_faceName = kYaHei;
+    start->SetTextColors(MakeColorRef(255, 255, 255), MakeColorRef(255, 255, 255),
+                         MakeColorRef(255, 255, 255));
+    start->SetFontHeight(17);
+    start->SetFontWeight(400);
+    start->SetFaceName(kYaHei);
     connect(start, &QPushButton::clicked, this, &CSelectAdapterDlg::OnStartScan);
 }
 
@@ -174,7 +172,7 @@ void CSelectAdapterDlg::OnStartScan() {
     m_services.store->DeleteAll();
     manager.BroadcastDiscovery();
     m_scan = CScanProgress();
-    m_scanTimer.start(m_services.Period(1), this);
+    m_scanTimer.start(m_services.Period(kScanTickSeconds), this);
 }
 
 void CSelectAdapterDlg::OnScanTimer() {
@@ -188,14 +186,7 @@ void CSelectAdapterDlg::OnScanTimer() {
 void CSelectAdapterDlg::EndScan() {
     m_scanTimer.stop();
     SetScanning(false);
-    auto* mainWindow = qobject_cast<CApplicationDlg*>(parentWidget());
-    if (mainWindow == nullptr)
-        return;
-    mainWindow->ShowPage(kPageDevices);
-    if (auto* devices = mainWindow->DevicesPage()) {
-        devices->UpdateAdapterLabel(m_rememberedAdapter);
-        devices->RefreshFromStore(true, devices->Ascending(), u"", SortByMac);
-    }
+    emit scanFinished(m_rememberedAdapter);
 }
 
 void CSelectAdapterDlg::timerEvent(QTimerEvent* event) {

@@ -25,7 +25,7 @@ public:
     void RefreshAdapterList();
     // Button 1241.
     void OnStartScan();
-    // One tick of the scan timer (1000).
+    // One tick of the scan timer.
     void OnScanTimer();
 
     bool IsIdle() const { return m_idle; }
@@ -36,6 +36,10 @@ public:
     CCustomComboBox* AdapterList() const;
     CTButtonPicture* StartButton() const;
     CTPicture* BusyPicture() const;
+
+signals:
+    // The scan has ended; the devices page is to show what it found on this adapter.
+    void scanFinished(const QString& adapterText);
 
 protected:
     void timerEvent(QTimerEvent* event) override;

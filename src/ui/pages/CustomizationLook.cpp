@@ -27,13 +27,13 @@ void StyleCustomizationPage(CTDialog& dialog) {
     for (int id : {kLogoLabel, kConfigLabel}) {
         StyleLabel(dialog, id, 17, 400, kLabelColor);
         // The labels end where their buttons begin.
-        dialog.ControlAs<CTStaticGdiplus>(id)->m_alignment = kStaticRightTop;
+        dialog.ControlAs<CTStaticGdiplus>(id)->SetAlignment(kStaticRightTop);
         FitLabel(dialog, id);
     }
     for (int id : {kLogoHint, kConfigHint}) {
         StyleLabel(dialog, id, 16, 400, kHintColor);
         auto* hint = dialog.ControlAs<CTStaticGdiplus>(id);
-        hint->m_alignment = kStaticLeftTop;
+        hint->SetAlignment(kStaticLeftTop);
         hint->SetText(TranslateLines(hint->text()));
         FitLabel(dialog, id);
         // The stand-in face may draw a line a few pixels wider than the page has room for
@@ -60,15 +60,13 @@ void StyleCustomizationPage(CTDialog& dialog) {
             continue;
         const QString image = SkinFile(*file);
         button->SetImages(image, image, image, image);
-        button->m_textColorNormal = button->m_textColorActive = button->m_textColorDisabled =
-            kLabelColor;
+        button->SetTextColors(kLabelColor, kLabelColor, kLabelColor);
         const bool name = id == kLogoName || id == kConfigName;
-        button->m_fontHeight = name ? 16 : 17;
-        button->m_fontWeight = 400;
+        button->SetFontHeight(name ? 16 : 17);
+        button->SetFontWeight(400);
         if (name) {
             // The name, after its six spaces, starts clear of the picture's file icon.
-            button->m_alignment = kAlignLeftCentre;
-            button->m_margin = 6;
+            button->SetTextAlignment(kAlignLeftCentre, 6);
         }
     }
 }

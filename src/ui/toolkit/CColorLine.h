@@ -12,10 +12,17 @@ class CColorLine : public QWidget {
 public:
     explicit CColorLine(QWidget* parent = nullptr) : QWidget(parent) {}
 
-    ColorRef m_lineColor = 0x808080;
+    // The line's colour; redraws.
+    void SetLineColor(ColorRef color) {
+        m_lineColor = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    ColorRef m_lineColor = 0x808080;
 };
 
 } // namespace lumicord

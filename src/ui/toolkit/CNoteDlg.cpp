@@ -31,8 +31,7 @@ CNoteDlg::CNoteDlg(const QString& title, const QString& message, bool showCancel
                                                                                       message,
                                                                                       showCancel} {
     TranslateWindow(this);
-    m_fillEnabled = true;
-    m_fillColor = MakeColorRef(248, 248, 248);
+    SetFill(MakeColorRef(248, 248, 248));
     StyleControls();
     connect(OkButton(), &QPushButton::clicked, this, [this] { done(kNoteOk); });
     connect(CancelButton(), &QPushButton::clicked, this, [this] { done(kNoteCancel); });
@@ -42,26 +41,26 @@ CNoteDlg::CNoteDlg(const QString& title, const QString& message, bool showCancel
 void CNoteDlg::StyleControls() {
     for (int id : {kUpperLine, kLowerLine}) {
         if (auto* line = ControlAs<CColorLine>(id))
-            line->m_lineColor = kSeparator;
+            line->SetLineColor(kSeparator);
     }
     if (QWidget* lower = Control(kLowerLine))
         lower->hide();
     if (auto* title = ControlAs<CTStaticGdiplus>(kTitle)) {
         title->SetFont(17, 600, false, false, kFace, false);
-        title->m_textColorNormal = kText;
+        title->SetTextColor(kText);
         title->SetText(m_note.title);
     }
     if (auto* message = ControlAs<CTStaticGdiplus>(kMessage)) {
         message->SetFont(17, 400, false, false, kFace, false);
-        message->m_textColorNormal = kText;
+        message->SetTextColor(kText);
         message->SetText(m_note.message);
     }
     const CSkinPaths& skin = ApplicationSkinPaths();
     if (auto* ok = OkButton()) {
         ok->SetImages(SkinFile(skin.applyBtnNormal), SkinFile(skin.applyBtnOver),
                       SkinFile(skin.applyBtnDown), SkinFile(skin.applyBtnDisable));
-        ok->m_fontHeight = 17;
-        ok->m_fontWeight = 400;
+        ok->SetFontHeight(17);
+        ok->SetFontWeight(400);
     }
     if (auto* close = CloseButton()) {
         const QString image = SkinFile(skin.btnChildClose2);
@@ -71,11 +70,9 @@ void CNoteDlg::StyleControls() {
         cancel->setVisible(m_note.showCancel);
         cancel->SetImages(SkinFile(skin.cancelBtnNormal), SkinFile(skin.cancelBtnOver),
                           SkinFile(skin.cancelBtnDown), SkinFile(skin.cancelBtnDown));
-        cancel->m_textColorNormal = kText;
-        cancel->m_textColorActive = kAccent;
-        cancel->m_textColorDisabled = kText;
-        cancel->m_fontHeight = 17;
-        cancel->m_fontWeight = 400;
+        cancel->SetTextColors(kText, kAccent, kText);
+        cancel->SetFontHeight(17);
+        cancel->SetFontWeight(400);
     }
 }
 

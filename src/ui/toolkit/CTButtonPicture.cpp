@@ -67,6 +67,39 @@ CTButtonPicture::CTButtonPicture(QWidget* parent) : QPushButton(parent) {
 
 CTButtonPicture::~CTButtonPicture() = default;
 
+void CTButtonPicture::SetPlain(bool plain) {
+    m_plain = plain;
+    update();
+}
+
+void CTButtonPicture::SetTextColors(ColorRef normal, ColorRef active, ColorRef disabled) {
+    m_textColorNormal = normal;
+    m_textColorActive = active;
+    m_textColorDisabled = disabled;
+    update();
+}
+
+void CTButtonPicture::SetFontHeight(int height) {
+    m_fontHeight = height;
+    update();
+}
+
+void CTButtonPicture::SetFontWeight(int weight) {
+    m_fontWeight = weight;
+    update();
+}
+
+void CTButtonPicture::SetFaceName(const QString& face) {
+    m_faceName = face;
+    update();
+}
+
+void CTButtonPicture::SetTextAlignment(int alignment, int margin) {
+    m_alignment = alignment;
+    m_margin = margin;
+    update();
+}
+
 void CTButtonPicture::SetImages(const QString& normal, const QString& over, const QString& down,
                                 const QString& disable) {
     const std::array<QString, 4> paths{normal, over, down, disable};

@@ -48,19 +48,17 @@ public:
     bool Hovering() const { return m_hovering; }
     QPoint TextPosition() const { return m_textPosition; }
 
-    // Look, set by the owning dialog before the first drawing.
-    bool m_plain = false;
-    bool m_pressedLook = false;
-    ColorRef m_textColorNormal = 0xFFFFFF;
-    ColorRef m_textColorActive = 0xFFFFFF;
-    ColorRef m_textColorDisabled = 0xFFFFFF;
-    int m_fontHeight = 16;
-    int m_fontWeight = 0;
-    QString m_faceName = QStringLiteral("Microsoft YaHei");
-    bool m_underlineOnHover = false;
-    bool m_frameOnHover = false;
-    int m_alignment = kAlignCentre;
-    int m_margin = 0;
+    // The look; each setter redraws the button.
+    // A plain button draws its state image without the backdrop it found.
+    void SetPlain(bool plain);
+    // The text's colour idle, while hovered or pressed, and while disabled.
+    void SetTextColors(ColorRef normal, ColorRef active, ColorRef disabled);
+    void SetFontHeight(int height);
+    void SetFontWeight(int weight);
+    void SetFaceName(const QString& face);
+    // Where the text goes (an alignment code) and its distance from the side it keeps to.
+    void SetTextAlignment(int alignment, int margin);
+    int FontHeight() const { return m_fontHeight; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +76,18 @@ private:
     void DrawText(QPainter& painter, ColorRef color, bool underline);
     bool CursorInside() const;
 
+    bool m_plain = false;
+    bool m_pressedLook = false;
+    ColorRef m_textColorNormal = 0xFFFFFF;
+    ColorRef m_textColorActive = 0xFFFFFF;
+    ColorRef m_textColorDisabled = 0xFFFFFF;
+    int m_fontHeight = 16;
+    int m_fontWeight = 0;
+    QString m_faceName = QStringLiteral("Microsoft YaHei");
+    bool m_underlineOnHover = false;
+    bool m_frameOnHover = false;
+    int m_alignment = kAlignCentre;
+    int m_margin = 0;
     std::array<QImage, 4> m_images;
     ButtonDrawState m_drawState = kStateNormal;
     bool m_hovering = false;

@@ -102,6 +102,12 @@ QWidget* CTDialog::ReplaceControl(int controlId, QWidget* replacement) {
     return replacement;
 }
 
+void CTDialog::SetFill(ColorRef color) {
+    m_fillEnabled = true;
+    m_fillColor = color;
+    update();
+}
+
 void CTDialog::SetBackgroundImage(const QString& path) {
     if (path.isEmpty())
         return;

@@ -32,9 +32,10 @@ public:
     bool HasBackgroundImage() const { return !m_background.isNull(); }
     const QString& BackgroundPath() const { return m_backgroundPath; }
 
-    bool m_dragEnabled = false;
-    bool m_fillEnabled = false;
-    ColorRef m_fillColor = 0xFFFFFF;
+    // Without a background picture the dialog fills itself with `color`; redraws.
+    void SetFill(ColorRef color);
+    // A drag on the background moves the window.
+    void SetDragEnabled(bool enabled) { m_dragEnabled = enabled; }
 
     // The control created from the template under this id, or null.
     QWidget* Control(int controlId) const;
@@ -65,6 +66,9 @@ private:
     QWidget* ReplaceControl(int controlId, QWidget* replacement);
 
     int m_templateId;
+    bool m_dragEnabled = false;
+    bool m_fillEnabled = false;
+    ColorRef m_fillColor = 0xFFFFFF;
     QImage m_background;
     QString m_backgroundPath;
     std::map<int, QWidget*> m_controls;

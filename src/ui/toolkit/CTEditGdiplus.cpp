@@ -7,7 +7,6 @@
 
 #include "ui/toolkit/ColorRefQt.h"
 #include "ui/toolkit/SkinFont.h"
-#include "ui/toolkit/WindowMessageEvent.h"
 
 namespace lumicord {
 namespace {
@@ -61,6 +60,37 @@ void CTEditGdiplus::SetHint(const QString& text, ColorRef color) {
     update();
 }
 
+void CTEditGdiplus::SetTextColor(ColorRef color) {
+    m_textColor = color;
+    ApplyTextColor();
+    update();
+}
+
+void CTEditGdiplus::SetBackgroundColor(ColorRef color) {
+    m_backgroundColor = color;
+    update();
+}
+
+void CTEditGdiplus::SetFontSize(int tenths) {
+    m_fontSize = tenths;
+    RebuildFont();
+}
+
+void CTEditGdiplus::SetCornerRadius(int x, int y) {
+    m_radiusX = x;
+    m_radiusY = y;
+    update();
+}
+
+void CTEditGdiplus::SetBorderColors(ColorRef normal, ColorRef hover, ColorRef focus,
+                                    ColorRef disabled) {
+    m_borderColorNormal = normal;
+    m_borderColorHover = hover;
+    m_borderColorFocus = focus;
+    m_borderColorDisabled = disabled;
+    update();
+}
+
 void CTEditGdiplus::SetFace(const QString& face, std::uint8_t charSet) {
     m_faceName = face;
     m_charSet = charSet;
@@ -85,12 +115,6 @@ void CTEditGdiplus::RecomputeTextRect() {
     m_textRect = QRect(kTextInset, top, std::max(0, width() - 2 * kTextInset), lineHeight);
     // QLineEdit centres its line itself; only the side margins need setting.
     setTextMargins(kTextInset, 0, kTextInset, 0);
-}
-
-void CTEditGdiplus::SetChangeNotification(QObject* target, int id) {
-    m_notifyChange = target != nullptr;
-    m_notifyTarget = target;
-    m_notifyId = id;
 }
 
 void CTEditGdiplus::SetRealText(const QString& text) {
@@ -168,8 +192,6 @@ void CTEditGdiplus::OnTextChanged(const QString& text) {
     m_textEmpty = text.isEmpty();
     ApplyTextColor();
     update();
-    if (m_notifyChange && m_notifyTarget)
-        PostWindowMessage(m_notifyTarget, kEditChangedMessage, std::uintptr_t(m_notifyId), 0);
 }
 
 void CTEditGdiplus::SetPasswordCharacter(bool on) {
@@ -205,15 +227,12 @@ void CTEditGdiplus::PaintBackground(QPainter& painter) const {
 }
 
 void ApplyStandardFieldStyle(CTEditGdiplus& edit) {
-    edit.m_textColor = 0;
-    edit.m_backgroundColor = 0xFFFFFF;
-    edit.m_fontSize = 96;
-    edit.m_radiusX = 4;
-    edit.m_radiusY = 4;
-    edit.m_borderColorNormal = MakeColorRef(213, 213, 220);
-    edit.m_borderColorHover = MakeColorRef(216, 34, 40);
-    edit.m_borderColorFocus = MakeColorRef(216, 34, 40);
-    edit.m_borderColorDisabled = 0;
+    edit.SetTextColor(0);
+    edit.SetBackgroundColor(0xFFFFFF);
+    edit.SetFontSize(96);
+    edit.SetCornerRadius(4, 4);
+    edit.SetBorderColors(MakeColorRef(213, 213, 220), MakeColorRef(216, 34, 40),
+                         MakeColorRef(216, 34, 40), 0);
     edit.SetFace(QStringLiteral("Microsoft YaHei"), 1);
     edit.RecomputeTextRect();
 }

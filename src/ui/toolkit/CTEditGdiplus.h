@@ -1,10 +1,10 @@
 // A single-line field without the system border: it fills its own background, draws a rounded
 // border whose colour follows enable, focus and hover, keeps a grey hint as its window text
-// while it is empty and unfocused, and posts a message to its page on every text change.
+// while it is empty and unfocused. QLineEdit::textChanged tells of every change of the text,
+// the hint shown or taken away included.
 #pragma once
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QRect>
 
 #include "base/Settings.h"
@@ -29,8 +29,6 @@ public:
     void RebuildFont();
     // Text margins of 6 pixels at both sides, the line of "Ky" centred vertically.
     void RecomputeTextRect();
-    // Posts kEditChangedMessage with `id` to `target` after each change of the text.
-    void SetChangeNotification(QObject* target, int id);
     // Sets the text as real text, not as a shown hint (a password field hides it again).
     void SetRealText(const QString& text);
     // Plain text off makes a password field: "*" for each character, except while the field
@@ -46,6 +44,30 @@ public:
     ColorRef FillColor() const { return m_active ? m_backgroundColor : m_inactiveBackgroundColor; }
     ColorRef DrawnTextColor() const;
     QRect TextRect() const { return m_textRect; }
+
+    // The look; each setter redraws the field.
+    void SetTextColor(ColorRef color);
+    ColorRef TextColor() const { return m_textColor; }
+    void SetBackgroundColor(ColorRef color);
+    // In tenths of a point; rebuilds the font.
+    void SetFontSize(int tenths);
+    void SetCornerRadius(int x, int y);
+    // The border's colour in each state (see EditBorderColorFor).
+    void SetBorderColors(ColorRef normal, ColorRef hover, ColorRef focus, ColorRef disabled);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnTextChanged(const QString& text);
+    void SetPasswordCharacter(bool on);
+    void ApplyTextColor();
+    void PaintBackground(QPainter& painter) const;
 
     int m_fontSize = 100; // tenths of a point
     bool m_bold = false;
@@ -68,29 +90,11 @@ public:
     bool m_hintEnabled = false;
     QString m_hintText;
     ColorRef m_hintColor = MakeColorRef(192, 192, 192);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void OnTextChanged(const QString& text);
-    void SetPasswordCharacter(bool on);
-    void ApplyTextColor();
-    void PaintBackground(QPainter& painter) const;
-
     bool m_focused = false;
     bool m_hovered = false;
     bool m_hintShowing = false;
     bool m_textEmpty = true;
     bool m_plainText = true;
-    bool m_notifyChange = false;
-    QPointer<QObject> m_notifyTarget;
-    int m_notifyId = 0;
     QRect m_textRect;
     QProxyStyle* m_starStyle = nullptr;
 };

@@ -13,6 +13,22 @@ CTStaticGdiplus::CTStaticGdiplus(QWidget* parent) : QLabel(parent) {
     RebuildFont();
 }
 
+void CTStaticGdiplus::SetTextColor(ColorRef normal) {
+    m_textColorNormal = normal;
+    update();
+}
+
+void CTStaticGdiplus::SetActiveTextColors(ColorRef hover, ColorRef pressed) {
+    m_textColorHover = hover;
+    m_textColorPressed = pressed;
+    update();
+}
+
+void CTStaticGdiplus::SetAlignment(int alignment) {
+    m_alignment = alignment;
+    update();
+}
+
 void CTStaticGdiplus::SetText(const QString& text) {
     m_text = text;
     setText(text);

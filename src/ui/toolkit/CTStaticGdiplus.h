@@ -29,15 +29,12 @@ public:
     const QFont& DrawFont() const { return m_font; }
     std::vector<StaticLine> Layout() const;
 
-    ColorRef m_textColorNormal = 0x707070;
-    ColorRef m_textColorHover = 0x707070;
-    ColorRef m_textColorPressed = 0x707070;
-    ColorRef m_textColorDisabled = 0x707070;
-    ColorRef m_backgroundColor = 0;
-    bool m_fillBackground = false;
-    int m_alignment = kStaticLeftCentre;
-    int m_lineSpacing = 0;
-    bool m_checked = false;
+    // The text's colour idle; while hovered and pressed. Each redraws.
+    void SetTextColor(ColorRef normal);
+    void SetActiveTextColors(ColorRef hover, ColorRef pressed);
+    // An alignment code (kStaticLeftCentre, ...); redraws.
+    void SetAlignment(int alignment);
+    int Alignment() const { return m_alignment; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +46,15 @@ protected:
 private:
     void RebuildFont();
 
+    ColorRef m_textColorNormal = 0x707070;
+    ColorRef m_textColorHover = 0x707070;
+    ColorRef m_textColorPressed = 0x707070;
+    ColorRef m_textColorDisabled = 0x707070;
+    ColorRef m_backgroundColor = 0;
+    bool m_fillBackground = false;
+    int m_alignment = kStaticLeftCentre;
+    int m_lineSpacing = 0;
+    bool m_checked = false;
     int m_fontHeight = 15;
     int m_fontWeight = 0;
     bool m_italic = false;
