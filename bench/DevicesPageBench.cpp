@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     {
         CSqlManagement store((dir / "data.mdb").string());
+        if (const auto error = store.Open()) {
+            std::fprintf(stderr, "%s\n", error->c_str());
+            return 1;
+        }
         CResultLog log((dir / "Log").string() + "/");
         AcTransmitManage manager(store, log);
         for (int i = 0; i < kDevices; ++i) {

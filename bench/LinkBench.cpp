@@ -76,10 +76,7 @@ MacAddress DeviceMac(int number) {
 }
 
 int RowCount(CSqlManagement& store) {
-    std::list<ap_info_stu> rows;
-    int count = 0, success = 0, fail = 0;
-    store.ListDevices(rows, count, success, fail, true, SortByMac, u"");
-    return count;
+    return store.CountDevices().rows;
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout,
@@ -104,6 +101,10 @@ bool MakeSetup(Setup& s, const std::string& name) {
     s.dir = std::filesystem::temp_directory_path() / ("lumicord-linkbench-" + name);
     std::filesystem::create_directories(s.dir);
     s.store = std::make_unique<CSqlManagement>((s.dir / "data.mdb").string());
+    if (const auto error = s.store->Open()) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return false;
+    }
     s.log = std::make_unique<CResultLog>((s.dir / "Log/").string());
     s.manager = std::make_unique<AcTransmitManage>(*s.store, *s.log);
     std::vector<local_adapter_stu> adapters;
@@ -259,10 +260,8 @@ void Batch(CVethSegment& segment) {
     const double wall = Seconds(Clock::now() - start);
     const double cpu = CpuSeconds() - cpuBefore;
     int succeeded = 0;
-    std::list<ap_info_stu> rows;
-    int count = 0, success = 0, fail = 0;
-    s.store->ListDevices(rows, count, success, fail, true, SortByMac, u"");
-    for (const ap_info_stu& row : rows)
+    const DeviceListing listing = s.store->ListDevices(SortByMac, true).value_or(DeviceListing{});
+    for (const ap_info_stu& row : listing.rows)
         succeeded += row.para_status == TransmitFinish || row.para_status == OperateSuccess;
     // In parallel: all 100 transmitters at once, or only as many as there are processors.
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

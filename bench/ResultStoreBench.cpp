@@ -85,6 +85,10 @@ int main() {
     std::filesystem::create_directories(folder);
     {
         CSqlManagement store((folder / "data.mdb").string());
+        if (const auto error = store.Open()) {
+            std::fprintf(stderr, "%s\n", error->c_str());
+            return 1;
+        }
         const auto start = Clock::now();
         for (int i = 0; i < kDevices; ++i)
             store.AddDevice(Device(i));
@@ -101,20 +105,13 @@ int main() {
 
         std::size_t listed = 0;
         Measure("ListDevices (1000 rows, by MAC)", 200, [&](int i) {
-            std::list<ap_info_stu> rows;
-            int count = 0;
-            int success = 0;
-            int failed = 0;
-            store.ListDevices(rows, count, success, failed, i % 2 == 0, SortByMac, u"");
-            listed = rows.size();
+            const auto listing = store.ListDevices(SortByMac, i % 2 == 0);
+            listed = listing ? listing->rows.size() : 0;
         });
-        Measure("ListDevices (1000 rows, by result)", 200, [&](int i) {
-            std::list<ap_info_stu> rows;
-            int count = 0;
-            int success = 0;
-            int failed = 0;
-            store.ListDevices(rows, count, success, failed, i % 2 == 0, SortByResult, u"");
-        });
+        Measure("CountDevices (1000 rows)", 200,
+                [&](int) { listed += store.CountDevices().rows & 1; });
+        Measure("ListDevices (1000 rows, by result)", 200,
+                [&](int i) { store.ListDevices(SortByResult, i % 2 == 0); });
         int results = 0;
         Measure("GetDeviceResult", 5000,
                 [&](int i) { results += store.GetDeviceResult(DeviceMac(i * 7 % kDevices)); });

@@ -1,12 +1,17 @@
 #include "app/CApplicationApp.h"
 
+#include <optional>
+#include <string>
+
 #include "app/CApplicationHooks.h"
 #include "base/LanguageTables.h"
 #include "base/SettingsFile.h"
 #include "link/AcTransmitManage.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SingleInstanceLock.h"
+#include "platform/SystemMessage.h"
 #include "records/CSqlManagement.h"
+#include "records/ResultLog.h"
 
 namespace lumicord {
 namespace {
@@ -42,7 +47,7 @@ bool CApplicationApp::InitInstance() {
         m_programDirectory = lumicord::ProgramDirectory();
     LoadLanguage();
     LoadSettings();
-    // 10. The two process-wide services.
+    // 10. The two services, over the program directory's store and result log.
     ObtainServices();
     // 11. The main window, run modally; its result is ignored.
     m_hooks.RunMainWindow(*this);
@@ -66,8 +71,12 @@ void CApplicationApp::LoadSettings() {
 }
 
 void CApplicationApp::ObtainServices() {
-    m_transmitManage = &AcTransmitManage::Instance();
-    m_resultStore = &CSqlManagement::Instance();
+    m_resultLog = std::make_unique<CResultLog>(m_programDirectory + "Log/");
+    m_resultStore = std::make_unique<CSqlManagement>(m_programDirectory + kStoreFileName);
+    // A store that cannot open is reported and start-up goes on: the pages then find nothing.
+    if (const std::optional<std::string> error = m_resultStore->Open())
+        ShowSystemMessage(*error);
+    m_transmitManage = std::make_unique<AcTransmitManage>(*m_resultStore, *m_resultLog);
 }
 
 void CApplicationApp::ReleaseServices() {
@@ -76,13 +85,10 @@ void CApplicationApp::ReleaseServices() {
     if (m_transmitManage != nullptr) {
         m_transmitManage->StopTransfers(kTransferStopBound);
         m_transmitManage->StopThreads();
-        AcTransmitManage::DestroyInstance();
-        m_transmitManage = nullptr;
+        m_transmitManage.reset();
     }
-    if (m_resultStore != nullptr) {
-        CSqlManagement::DestroyInstance();
-        m_resultStore = nullptr;
-    }
+    m_resultStore.reset();
+    m_resultLog.reset();
 }
 
 } // namespace lumicord

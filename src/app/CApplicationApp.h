@@ -14,6 +14,7 @@ namespace lumicord {
 
 class AcTransmitManage;
 class CApplicationHooks;
+class CResultLog;
 class CSqlManagement;
 class CSingleInstanceLock;
 
@@ -42,8 +43,9 @@ public:
     // before the main window is created. Windows read them here.
     const CSettings& Settings() const { return m_settings; }
     const CSkinPaths& SkinPaths() const { return m_skinPaths; }
-    // The discovery manager and the result store obtained in step 10; only valid once
-    // start-up got that far and until ExitInstance.
+    // The discovery manager and the result store made in step 10 in the program directory
+    // (with the result log in its Log folder); only valid once start-up got that far and until
+    // ExitInstance.
     AcTransmitManage& TransmitManage() const { return *m_transmitManage; }
     CSqlManagement& ResultStore() const { return *m_resultStore; }
 
@@ -63,8 +65,10 @@ private:
     std::unique_ptr<CSingleInstanceLock> m_instanceLock;
     CSettings m_settings;
     CSkinPaths m_skinPaths;
-    AcTransmitManage* m_transmitManage = nullptr;
-    CSqlManagement* m_resultStore = nullptr;
+    // Declared in the order they are made: the manager goes before the store and the log.
+    std::unique_ptr<CResultLog> m_resultLog;
+    std::unique_ptr<CSqlManagement> m_resultStore;
+    std::unique_ptr<AcTransmitManage> m_transmitManage;
     bool m_mainWindowRan = false;
     int m_exitCount = 0;
 };

@@ -11,7 +11,6 @@
 #include "link/LinkOutcome.h"
 #include "platform/LocalClock.h"
 #include "platform/OpenFileLimit.h"
-#include "platform/ProgramDirectory.h"
 #include "records/CSqlManagement.h"
 #include "records/ResultLog.h"
 
@@ -53,27 +52,6 @@ AcTransmitManage::AcTransmitManage(CSqlManagement& store, CResultLog& resultLog)
 AcTransmitManage::~AcTransmitManage() {
     StopTransfers(std::chrono::seconds(2));
     StopThreads();
-}
-
-namespace {
-std::mutex g_instanceMutex;
-std::unique_ptr<AcTransmitManage> g_instance;
-} // namespace
-
-AcTransmitManage& AcTransmitManage::Instance() {
-    static CResultLog resultLog(ProgramDirectory() + "Log/");
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance = std::make_unique<AcTransmitManage>(CSqlManagement::Instance(), resultLog);
-    return *g_instance;
-}
-
-void AcTransmitManage::DestroyInstance() {
-    std::unique_ptr<AcTransmitManage> instance;
-    {
-        std::lock_guard lock(g_instanceMutex);
-        instance = std::move(g_instance);
-    }
 }
 
 void AcTransmitManage::StopThreads() {

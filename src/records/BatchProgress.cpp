@@ -1,7 +1,6 @@
 #include "records/BatchProgress.h"
 
 #include <cstring>
-#include <list>
 
 #include "records/CSqlManagement.h"
 
@@ -11,14 +10,10 @@ CBatchProgress::CBatchProgress(CSqlManagement& store, std::vector<std::string> m
     : m_store(store), m_macs(std::move(macs)) {}
 
 void CBatchProgress::PollResults(const DeviceResultSeen& seen) {
-    std::list<ap_info_stu> rows;
-    int rowCount = 0;
-    int successCount = 0;
-    int failCount = 0;
-    m_store.ListDevices(rows, rowCount, successCount, failCount, true, SortByMac, u"");
+    const DeviceListing listing = m_store.ListDevices(SortByMac, true).value_or(DeviceListing{});
     std::unordered_map<std::string, DeviceResult> current;
-    current.reserve(rows.size());
-    for (const ap_info_stu& row : rows)
+    current.reserve(listing.rows.size());
+    for (const ap_info_stu& row : listing.rows)
         current.emplace(std::string(row.mac, strnlen(row.mac, sizeof row.mac)),
                         CombineStatuses(row.para_status, row.logo_status, row.antitheft_status));
     std::vector<std::pair<std::string, int>> changed;
@@ -43,12 +38,8 @@ void CBatchProgress::PollResults(const DeviceResultSeen& seen) {
 }
 
 void CBatchProgress::RefreshCounts() {
-    std::list<ap_info_stu> rows;
-    int rowCount = 0;
-    int successCount = 0;
-    int failCount = 0;
-    m_store.ListDevices(rows, rowCount, successCount, failCount, true, SortByMac, u"");
-    SetCounts(successCount, failCount);
+    const DeviceCounts counts = m_store.CountDevices();
+    SetCounts(counts.success, counts.failed);
 }
 
 void CBatchProgress::SetCounts(int successCount, int failCount) {

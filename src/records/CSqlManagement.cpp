@@ -6,8 +6,6 @@
 
 #include "base/LanguageTables.h"
 #include "platform/FixedField.h"
-#include "platform/ProgramDirectory.h"
-#include "platform/SystemMessage.h"
 #include "platform/TextConversion.h"
 #include "records/ApInfoRow.h"
 #include "records/ApInfoText.h"
@@ -15,7 +13,6 @@
 namespace lumicord {
 namespace {
 constexpr const char* kProvider = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
-constexpr const char* kDatabaseFileName = "data.mdb";
 constexpr int kStatementAttempts = 3;
 
 constexpr const char* kCreateTable =
@@ -37,9 +34,6 @@ constexpr const char* kResetStatuses =
     "0,ap_logo_status_str = '',ap_para_status = 0,ap_para_status_str = '',result = ''";
 constexpr const char16_t* kOpenFailedText = u"Failed to open database, unable to get data.";
 
-std::mutex g_instanceMutex;
-std::unique_ptr<CSqlManagement> g_instance;
-
 std::u16string WideField(const char* field, std::size_t width) {
     return Utf8ToUtf16(FieldText(field, width));
 }
@@ -51,7 +45,12 @@ void DeleteFile(const std::string& path) {
 } // namespace
 
 CSqlManagement::CSqlManagement(std::string databasePath)
-    : m_databasePath(std::move(databasePath)), m_connectionString(kProvider + m_databasePath) {
+    : m_databasePath(std::move(databasePath)), m_connectionString(kProvider + m_databasePath) {}
+
+std::optional<std::string> CSqlManagement::Open() {
+    std::lock_guard lock(m_lock);
+    m_recordset.CloseQuery();
+    m_database.Disconnect();
     DeleteFile(m_databasePath);
     std::error_code ec;
     if (!std::filesystem::exists(m_databasePath, ec) &&
@@ -61,9 +60,11 @@ CSqlManagement::CSqlManagement(std::string databasePath)
         ExecuteWithRetry(kCreateMacIndex);
         m_database.Disconnect();
     }
-    if (!m_database.Connect(m_connectionString))
-        ShowSystemMessage(Utf16ToUtf8(TranslateText(std::u16string_view(kOpenFailedText))));
+    const bool connected = m_database.Connect(m_connectionString);
     m_recordset.BindConnection(m_database);
+    if (!connected)
+        return Utf16ToUtf8(TranslateText(std::u16string_view(kOpenFailedText)));
+    return std::nullopt;
 }
 
 CSqlManagement::~CSqlManagement() {
@@ -73,21 +74,6 @@ CSqlManagement::~CSqlManagement() {
         m_database.Disconnect();
     }
     DeleteFile(m_databasePath);
-}
-
-CSqlManagement& CSqlManagement::Instance() {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance = std::make_unique<CSqlManagement>(ProgramDirectory() + kDatabaseFileName);
-    return *g_instance;
-}
-
-void CSqlManagement::DestroyInstance() {
-    std::unique_ptr<CSqlManagement> instance;
-    {
-        std::lock_guard lock(g_instanceMutex);
-        instance = std::move(g_instance);
-    }
 }
 
 bool CSqlManagement::OpenDevice(const std::string& mac) {
@@ -203,15 +189,43 @@ DeviceResult CSqlManagement::GetDeviceResult(const std::string& mac) {
     return CombineStatuses(para, logo, antiTheft);
 }
 
-bool CSqlManagement::ListDevices(std::list<ap_info_stu>& rows, int& rowCount, int& successCount,
-                                 int& failCount, bool ascending, int sortKey,
-                                 const std::u16string& macFilter) {
-    rowCount = 0;
+bool CSqlManagement::ReadListing(const std::string& sql, const SqlParameters& parameters,
+                                 DeviceCounts& counts, std::list<ap_info_stu>* rows) {
+    if (!m_database.IsConnected() || !m_recordset.OpenQuery(sql, parameters))
+        return false;
+    counts.rows = m_recordset.CountRows();
+    for (int i = 0; i < counts.rows; ++i) {
+        int para = 0;
+        int logo = 0;
+        int antiTheft = 0;
+        if (rows != nullptr) {
+            const ap_info_stu& row = rows->emplace_back(ReadDeviceRow(m_recordset));
+            para = row.para_status;
+            logo = row.logo_status;
+            antiTheft = row.antitheft_status;
+        } else {
+            m_recordset.ReadInt("ap_para_status", para);
+            m_recordset.ReadInt("ap_logo_status", logo);
+            m_recordset.ReadInt("ap_antitheft_status", antiTheft);
+        }
+        const DeviceResult result = CombineStatuses(para, logo, antiTheft);
+        if (result == ResultSuccess)
+            ++counts.success;
+        else if (result == ResultFailed)
+            ++counts.failed;
+        m_recordset.NextRow();
+    }
+    m_recordset.CloseQuery();
+    return true;
+}
+
+std::optional<DeviceListing> CSqlManagement::ListDevices(int sortKey, bool ascending,
+                                                         const std::u16string& macFilter) {
     const char* column = sortKey == SortByMac      ? "mac"
                          : sortKey == SortByResult ? "result"
                                                    : nullptr;
     if (column == nullptr)
-        return false;
+        return std::nullopt;
     std::string sql = kSelectAll;
     SqlParameters parameters;
     if (!macFilter.empty()) {
@@ -219,23 +233,30 @@ bool CSqlManagement::ListDevices(std::list<ap_info_stu>& rows, int& rowCount, in
         parameters.emplace_back(ContainsPattern(macFilter));
     }
     sql += std::string(" order by ap_info.") + column + (ascending ? " asc" : " desc");
+    DeviceListing listing;
     std::lock_guard lock(m_lock);
-    if (!m_database.IsConnected() || !m_recordset.OpenQuery(sql, parameters))
-        return false;
-    rowCount = m_recordset.CountRows();
-    for (int i = 0; i < rowCount; ++i) {
-        const ap_info_stu row = ReadDeviceRow(m_recordset);
-        const DeviceResult result =
-            CombineStatuses(row.para_status, row.logo_status, row.antitheft_status);
-        if (result == ResultSuccess)
-            ++successCount;
-        else if (result == ResultFailed)
-            ++failCount;
-        rows.push_back(row);
-        m_recordset.NextRow();
-    }
+    if (!ReadListing(sql, parameters, listing.counts, &listing.rows))
+        return std::nullopt;
+    return listing;
+}
+
+DeviceCounts CSqlManagement::CountDevices() {
+    DeviceCounts counts;
+    std::lock_guard lock(m_lock);
+    if (!ReadListing(kSelectAll, {}, counts, nullptr))
+        return {};
+    return counts;
+}
+
+std::optional<ap_info_stu> CSqlManagement::FindDevice(const std::string& mac) {
+    std::optional<ap_info_stu> row;
+    std::lock_guard lock(m_lock);
+    if (!OpenDevice(mac))
+        return std::nullopt;
+    if (m_recordset.CountRows() > 0)
+        row = ReadDeviceRow(m_recordset);
     m_recordset.CloseQuery();
-    return true;
+    return row;
 }
 
 bool CSqlManagement::GetDeviceWireless(ap_info_stu& row, const std::u16string& mac) {

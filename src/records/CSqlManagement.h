@@ -5,6 +5,7 @@
 
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,24 +18,41 @@
 
 namespace lumicord {
 
+// The store's file in the program directory.
+constexpr const char* kStoreFileName = "data.mdb";
+
 enum SortKey : int {
     SortByMac = 2,
     SortByResult = 3,
 };
 
+// How many rows the store holds, and how many of them have a combined result of success and
+// of failure.
+struct DeviceCounts {
+    int rows = 0;
+    int success = 0;
+    int failed = 0;
+};
+
+// The rows of one listing, in the order asked for, with their counts.
+struct DeviceListing {
+    std::list<ap_info_stu> rows;
+    DeviceCounts counts;
+};
+
 class CSqlManagement {
 public:
-    // Opens a fresh store in `databasePath` (the file is deleted first, and again at
-    // destruction).
+    // A store in `databasePath`; nothing is opened until Open.
     explicit CSqlManagement(std::string databasePath);
     virtual ~CSqlManagement();
     CSqlManagement(const CSqlManagement&) = delete;
     CSqlManagement& operator=(const CSqlManagement&) = delete;
 
-    // The process's store in <program directory>data.mdb, created on first call.
-    static CSqlManagement& Instance();
-    // Destroys the process's store (idempotent); the application calls it at shutdown.
-    static void DestroyInstance();
+    // Makes a fresh store file (an earlier one is deleted first, and the file again at
+    // destruction) and connects to it. Nothing when it is open; otherwise the text to show
+    // the user, in the current language. A store that could not open stays usable: every
+    // operation on it fails.
+    [[nodiscard]] std::optional<std::string> Open();
 
     bool AddDevice(ap_discover_stu device);
     bool SetParaStatus(const std::string& mac, int code);
@@ -45,8 +63,15 @@ public:
     // Returns how many of them had a row.
     int SetResults(const std::vector<std::pair<std::string, int>>& results);
     DeviceResult GetDeviceResult(const std::string& mac);
-    bool ListDevices(std::list<ap_info_stu>& rows, int& rowCount, int& successCount, int& failCount,
-                     bool ascending, int sortKey, const std::u16string& macFilter);
+    // The rows whose MAC contains `macFilter` (all when it is empty), ordered by `sortKey`
+    // (SortByMac or SortByResult), with their counts. Nothing when the store cannot be read or
+    // the key is neither.
+    std::optional<DeviceListing> ListDevices(int sortKey, bool ascending,
+                                             const std::u16string& macFilter = {});
+    // The counts over all rows; all zero when the store cannot be read.
+    DeviceCounts CountDevices();
+    // The row of `mac`; nothing when there is none or the store cannot be read.
+    std::optional<ap_info_stu> FindDevice(const std::string& mac);
     bool GetDeviceWireless(ap_info_stu& row, const std::u16string& mac);
     bool DeleteAll();
     bool ResetStatuses();
@@ -58,6 +83,9 @@ public:
 private:
     // Opens the rows of `mac` into the recordset; the caller holds the lock.
     bool OpenDevice(const std::string& mac);
+    // Runs the listing `sql` and counts its rows, keeping them in `rows` when given.
+    bool ReadListing(const std::string& sql, const SqlParameters& parameters, DeviceCounts& counts,
+                     std::list<ap_info_stu>* rows);
     bool WriteStatus(const std::string& mac, int code, const char* codeField,
                      const char* textField);
 

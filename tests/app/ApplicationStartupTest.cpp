@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -10,6 +13,9 @@
 #include "link/AcTransmitManage.h"
 #include "link/TransmitJob.h"
 #include "platform/SingleInstanceLock.h"
+#include "platform/SystemMessage.h"
+#include "records/ApDiscoverStu.h"
+#include "records/CSqlManagement.h"
 
 using namespace lumicord;
 
@@ -49,17 +55,63 @@ std::string TestInstanceName() {
 } // namespace
 
 TEST(ApplicationStartup, RunsTheStepsInOrderAndTheMainWindowOnce) {
+    TempFolder folder;
+    const std::string directory = folder.Path() + "lumicord test/";
+    ASSERT_TRUE(std::filesystem::create_directories(directory));
     RecordingHooks hooks;
-    CApplicationApp app(hooks, TestInstanceName(), "/opt/lumicord test/");
+    CApplicationApp app(hooks, TestInstanceName(), directory);
     EXPECT_FALSE(app.InitInstance()); // false also after a complete run
     EXPECT_TRUE(app.MainWindowRan());
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(app.ExitInstanceCount(), 1);
-    const std::vector<std::string> expected = {
-        "controls 8 255", "framework", "main window in /opt/lumicord test/", "exit framework"};
+    const std::vector<std::string> expected = {"controls 8 255", "framework",
+                                               "main window in " + directory, "exit framework"};
     EXPECT_EQ(hooks.calls, expected);
     // The language tables were loaded from the program directory before the window ran.
-    EXPECT_EQ(hooks.languageFileWhileRunning, "/opt/lumicord test/Languages/English.lng");
+    EXPECT_EQ(hooks.languageFileWhileRunning, directory + "Languages/English.lng");
+}
+
+TEST(ApplicationStartup, OwnsItsStoreInTheProgramDirectoryUntilExit) {
+    struct StoreHooks : RecordingHooks {
+        void RunMainWindow(CApplicationApp& app) override {
+            databasePath = app.ResultStore().DatabasePath();
+            fileWhileRunning = std::filesystem::exists(databasePath);
+            ap_discover_stu device{};
+            const std::string mac = "02:00:00:00:00:01";
+            std::memcpy(device.mac, mac.data(), std::min(mac.size(), sizeof device.mac));
+            added = app.ResultStore().AddDevice(device);
+        }
+        std::string databasePath;
+        bool fileWhileRunning = false;
+        bool added = false;
+    } hooks;
+    TempFolder folder;
+    std::vector<std::string> messages;
+    const SystemMessageHandler previous =
+        SetSystemMessageHandler([&messages](const std::string& text) { messages.push_back(text); });
+    CApplicationApp app(hooks, TestInstanceName(), folder.Path());
+    app.InitInstance();
+    EXPECT_EQ(hooks.databasePath, folder.Path() + "data.mdb");
+    EXPECT_TRUE(hooks.fileWhileRunning);
+    EXPECT_TRUE(hooks.added);
+    app.ExitInstance();
+    SetSystemMessageHandler(previous);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "data.mdb")); // deleted at exit
+}
+
+TEST(ApplicationStartup, AStoreThatCannotOpenIsShownAndStartUpGoesOn) {
+    TempFolder folder;
+    std::vector<std::string> messages;
+    const SystemMessageHandler previous =
+        SetSystemMessageHandler([&messages](const std::string& text) { messages.push_back(text); });
+    RecordingHooks hooks;
+    CApplicationApp app(hooks, TestInstanceName(), folder.Path() + "missing/");
+    app.InitInstance();
+    SetSystemMessageHandler(previous);
+    EXPECT_EQ(messages, std::vector<std::string>{"Failed to open database, unable to get data."});
+    EXPECT_TRUE(app.MainWindowRan());
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST(ApplicationStartup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning) {
@@ -67,8 +119,9 @@ TEST(ApplicationStartup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning) {
     CSingleInstanceLock running(name); // the first copy
     ASSERT_TRUE(running.Acquired());
 
+    TempFolder folder;
     RecordingHooks hooks;
-    CApplicationApp second(hooks, name, "/tmp/");
+    CApplicationApp second(hooks, name, folder.Path());
     EXPECT_FALSE(second.InitInstance());
     EXPECT_FALSE(second.MainWindowRan());
     second.ExitInstance();
@@ -80,10 +133,11 @@ TEST(ApplicationStartup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning) {
 
 TEST(ApplicationStartup, FrameworkFailureEndsStartUpBeforeTheLock) {
     const std::string name = TestInstanceName() + "-framework";
+    TempFolder folder;
     RecordingHooks hooks;
     hooks.frameworkOk = false;
     {
-        CApplicationApp app(hooks, name, "/tmp/");
+        CApplicationApp app(hooks, name, folder.Path());
         EXPECT_FALSE(app.InitInstance());
         EXPECT_FALSE(app.MainWindowRan());
         app.ExitInstance();
@@ -118,7 +172,8 @@ TEST(ApplicationStartup, ExitStopsRunningTransfersBeforeTheStoreGoes) {
         bool startedJob = false;
         int runningAtEnd = -1;
     } hooks;
-    CApplicationApp app(hooks, TestInstanceName(), "/tmp/");
+    TempFolder folder;
+    CApplicationApp app(hooks, TestInstanceName(), folder.Path());
     app.InitInstance();
     ASSERT_TRUE(hooks.startedJob);
     EXPECT_EQ(hooks.runningAtEnd, 1);

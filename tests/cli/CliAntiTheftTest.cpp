@@ -110,6 +110,7 @@ TEST(CliAntiTheft, FieldsFromOptionsOverATemplate) {
 TEST(CliAntiTheft, ARefusedFieldSendsNothing) {
     TempFolder folder;
     CSqlManagement store(folder.Path() + "data.mdb");
+    ASSERT_FALSE(store.Open());
     CResultLog log(folder.Path() + "Log/");
     AcTransmitManage manager(store, log);
     const std::pair<std::vector<std::string>, std::string> cases[] = {

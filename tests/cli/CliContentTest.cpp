@@ -104,3 +104,17 @@ TEST(CliContent, InvalidFieldWritesNothingAndNoSheetGivesCopies) {
     for (const char* name : {"out/020000000001.json", "out/020000000002.json"})
         EXPECT_EQ(Read(folder.Path() + name), Read(Source("two-radios.json")));
 }
+
+// A store that cannot be opened ends the tool before any command, with the store's own text.
+TEST(CliProcess, AStoreThatCannotOpenEndsTheRun) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string tool = folder.Path() + "lumicord-cli";
+    std::filesystem::copy_file(LUMICORD_CLI_PATH, tool);
+    // A folder with something in it where the store's file belongs: it can be neither
+    // deleted nor opened.
+    folder.Write("data.mdb/keep", "x");
+    const ShellRun run = RunShell("XDG_RUNTIME_DIR=" + folder.Path() + " '" + tool + "' adapters");
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.output, "Failed to open database, unable to get data.\n");
+}

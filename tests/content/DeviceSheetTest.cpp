@@ -21,6 +21,7 @@ const std::string kMac1 = "02:00:00:00:00:01", kMac2 = "02:00:00:00:00:02";
 class DeviceSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_FALSE(m_store.Open());
         std::filesystem::create_directories(m_folder.Path() + "ModifyExcel");
         std::filesystem::create_directories(m_folder.Path() + "ExcelTemplate");
         XlsBook templateBook;

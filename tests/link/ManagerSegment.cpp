@@ -17,6 +17,7 @@ void ManagerSegment::SetUp() {
     m_dir = std::filesystem::temp_directory_path() / ("mgr-" + m_segment->Namespace());
     std::filesystem::create_directories(OutDir());
     m_store = std::make_unique<CSqlManagement>((m_dir / "data.mdb").string());
+    ASSERT_FALSE(m_store->Open());
     m_log = std::make_unique<CResultLog>(LogDir().string() + "/");
     m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log);
     std::vector<local_adapter_stu> adapters;
@@ -63,19 +64,14 @@ bool ManagerSegment::DiscoverAll(int count, std::chrono::milliseconds timeout) {
 }
 
 int ManagerSegment::RowCount() {
-    std::list<ap_info_stu> rows;
-    int count = 0, success = 0, fail = 0;
-    m_store->ListDevices(rows, count, success, fail, true, SortByMac, u"");
-    return count;
+    return m_store->CountDevices().rows;
 }
 
 bool ManagerSegment::Row(const std::string& mac, ap_info_stu& row) {
-    std::list<ap_info_stu> rows;
-    int count = 0, success = 0, fail = 0;
-    m_store->ListDevices(rows, count, success, fail, true, SortByMac, Utf8ToUtf16(mac));
-    if (rows.size() != 1)
+    const std::optional<ap_info_stu> found = m_store->FindDevice(mac);
+    if (!found)
         return false;
-    row = rows.front();
+    row = *found;
     return true;
 }
 

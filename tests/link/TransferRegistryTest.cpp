@@ -26,6 +26,7 @@ protected:
         m_path = std::filesystem::temp_directory_path() /
                  ("lumicord-registry-" + std::to_string(::getpid()) + ".mdb");
         m_store = std::make_unique<CSqlManagement>(m_path.string());
+        ASSERT_FALSE(m_store->Open());
         ap_discover_stu device{};
         std::strncpy(device.mac, MacText(kDevice).c_str(), sizeof device.mac - 1);
         m_store->AddDevice(device);
@@ -34,11 +35,8 @@ protected:
     void TearDown() override { m_store.reset(); }
 
     int ParaStatus() {
-        std::list<ap_info_stu> rows;
-        int count = 0, success = 0, fail = 0;
-        m_store->ListDevices(rows, count, success, fail, true, SortByMac,
-                             Utf8ToUtf16(MacText(kDevice)));
-        return rows.empty() ? -1 : rows.front().para_status;
+        const std::optional<ap_info_stu> row = m_store->FindDevice(MacText(kDevice));
+        return row ? row->para_status : -1;
     }
 
     static TransmitJob Job() { return MakeTransmitJob(kDevice, kDevice, JobConfigFile); }

@@ -1,12 +1,12 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "StoreDevices.h"
 #include "TempFolder.h"
-#include "platform/ProgramDirectory.h"
 #include "platform/SystemMessage.h"
 #include "records/CADODatabase.h"
 #include "records/CADORecordset.h"
@@ -22,6 +22,8 @@ const std::string kMacC = "11:22:33:44:55:66";
 
 class ResultStore : public testing::Test {
 protected:
+    void SetUp() override { ASSERT_FALSE(m_store.Open()); }
+
     // The texts of `field` in every row, read over a second connection to the store's file.
     std::vector<std::u16string> ColumnTexts(const char* field) {
         CADODatabase database;
@@ -43,15 +45,14 @@ protected:
 };
 
 TEST_F(ResultStore, EmptyStoreListsNothing) {
-    std::list<ap_info_stu> rows;
-    int count = 5;
-    int success = 0;
-    int failed = 0;
-    EXPECT_TRUE(m_store.ListDevices(rows, count, success, failed, true, SortByMac, u""));
-    EXPECT_TRUE(rows.empty());
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(success + failed, 0);
+    const std::optional<DeviceListing> listing = m_store.ListDevices(SortByMac, true);
+    ASSERT_TRUE(listing);
+    EXPECT_TRUE(listing->rows.empty());
+    EXPECT_EQ(listing->counts.rows, 0);
+    EXPECT_EQ(listing->counts.success + listing->counts.failed, 0);
+    EXPECT_EQ(m_store.CountDevices().rows, 0);
     EXPECT_EQ(m_store.GetDeviceResult(kMacA), ResultNotStarted);
+    EXPECT_FALSE(m_store.FindDevice(kMacA));
 }
 
 TEST_F(ResultStore, SecondAddResetsStatusesAndKeepsOneRow) {
@@ -84,6 +85,7 @@ TEST_F(ResultStore, WritesForAnUnknownMacAddNothing) {
         EXPECT_FALSE(m_store.SetAntiTheftStatus(mac, OperateSuccess)) << mac;
         EXPECT_FALSE(m_store.SetResult(mac, ResultSuccess)) << mac;
         EXPECT_EQ(m_store.GetDeviceResult(mac), ResultNotStarted) << mac;
+        EXPECT_FALSE(m_store.FindDevice(mac)) << mac;
     }
     const auto rows = AllRows(m_store);
     ASSERT_EQ(rows.size(), 1u);
@@ -110,14 +112,27 @@ TEST_F(ResultStore, ListCountsSuccessesAndFailures) {
         ASSERT_TRUE(m_store.AddDevice(MakeDevice(mac)));
     m_store.SetParaStatus(kMacA, OperateSuccess);
     m_store.SetLogoStatus(kMacB, TransmitFail);
-    std::list<ap_info_stu> rows;
-    int count = 0;
-    int success = 0;
-    int failed = 0;
-    ASSERT_TRUE(m_store.ListDevices(rows, count, success, failed, true, SortByMac, u""));
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(success, 1);
-    EXPECT_EQ(failed, 1);
+    const std::optional<DeviceListing> listing = m_store.ListDevices(SortByMac, true);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->counts.rows, 3);
+    EXPECT_EQ(listing->counts.success, 1);
+    EXPECT_EQ(listing->counts.failed, 1);
+    const DeviceCounts counts = m_store.CountDevices();
+    EXPECT_EQ(counts.rows, 3);
+    EXPECT_EQ(counts.success, 1);
+    EXPECT_EQ(counts.failed, 1);
+}
+
+TEST_F(ResultStore, FindDeviceReadsTheRowOfThatMac) {
+    for (const std::string& mac : {kMacA, kMacB})
+        ASSERT_TRUE(m_store.AddDevice(MakeDevice(mac, "Lab")));
+    ASSERT_TRUE(m_store.SetLogoStatus(kMacB, TransmitFail));
+    const std::optional<ap_info_stu> row = m_store.FindDevice(kMacB);
+    ASSERT_TRUE(row);
+    EXPECT_STREQ(row->mac, kMacB.c_str());
+    EXPECT_EQ(row->logo_status, TransmitFail);
+    EXPECT_EQ(row->para_status, WaitOperate);
+    EXPECT_STREQ(row->ssid2, ("Lab" + std::string(30, ' ')).c_str());
 }
 
 TEST_F(ResultStore, SortsByMacAndByResultBothWays) {
@@ -137,13 +152,11 @@ TEST_F(ResultStore, SortsByMacAndByResultBothWays) {
         {false, SortByResult, {kMacC, kMacA, kMacB}},
     };
     for (const auto& c : cases) {
-        std::list<ap_info_stu> rows;
-        int count = 0;
-        int success = 0;
-        int failed = 0;
-        ASSERT_TRUE(m_store.ListDevices(rows, count, success, failed, c.ascending, c.key, u""));
-        EXPECT_EQ(Macs(rows), c.macs) << c.ascending << " " << c.key;
+        const std::optional<DeviceListing> listing = m_store.ListDevices(c.key, c.ascending);
+        ASSERT_TRUE(listing);
+        EXPECT_EQ(Macs(listing->rows), c.macs) << c.ascending << " " << c.key;
     }
+    EXPECT_FALSE(m_store.ListDevices(SortByResult + 1, true)); // no such column
 }
 
 TEST_F(ResultStore, SetResultsWritesEveryDeviceWithARow) {
@@ -154,18 +167,15 @@ TEST_F(ResultStore, SetResultsWritesEveryDeviceWithARow) {
                                   {kMacB, ResultFailed},
                                   {kMacC, ResultNotStarted}}),
               3);
-    std::list<ap_info_stu> rows;
-    int count = 0;
-    int success = 0;
-    int failed = 0;
-    ASSERT_TRUE(m_store.ListDevices(rows, count, success, failed, true, SortByResult, u""));
-    EXPECT_EQ(Macs(rows), (std::vector<std::string>{kMacB, kMacA, kMacC}));
-    EXPECT_EQ(count, 3); // the MAC without a row got none
+    std::optional<DeviceListing> listing = m_store.ListDevices(SortByResult, true);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(Macs(listing->rows), (std::vector<std::string>{kMacB, kMacA, kMacC}));
+    EXPECT_EQ(listing->counts.rows, 3); // the MAC without a row got none
     // The transaction is over: a single write afterwards commits on its own.
     ASSERT_TRUE(m_store.SetResult(kMacC, ResultSuccess));
-    rows.clear();
-    ASSERT_TRUE(m_store.ListDevices(rows, count, success, failed, true, SortByResult, u""));
-    EXPECT_EQ(Macs(rows), (std::vector<std::string>{kMacC, kMacB, kMacA}));
+    listing = m_store.ListDevices(SortByResult, true);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(Macs(listing->rows), (std::vector<std::string>{kMacC, kMacB, kMacA}));
 }
 
 TEST_F(ResultStore, FilterIsASubstringOfTheMac) {
@@ -186,13 +196,10 @@ TEST_F(ResultStore, FilterIsASubstringOfTheMac) {
         {u"", {kMacC, kMacA, kMacB}},
     };
     for (const auto& c : cases) {
-        std::list<ap_info_stu> rows;
-        int count = 0;
-        int success = 0;
-        int failed = 0;
-        EXPECT_TRUE(m_store.ListDevices(rows, count, success, failed, true, SortByMac, c.filter));
-        EXPECT_EQ(Macs(rows), c.macs);
-        EXPECT_EQ(count, static_cast<int>(c.macs.size()));
+        const std::optional<DeviceListing> listing = m_store.ListDevices(SortByMac, true, c.filter);
+        ASSERT_TRUE(listing);
+        EXPECT_EQ(Macs(listing->rows), c.macs);
+        EXPECT_EQ(listing->counts.rows, static_cast<int>(c.macs.size()));
     }
 }
 
@@ -253,47 +260,35 @@ TEST(ResultStoreFile, IsRecreatedAtStartAndDeletedAtTheEnd) {
         std::fputs("not a database", junk);
         std::fclose(junk);
         CSqlManagement store(path);
+        ASSERT_FALSE(store.Open());
         EXPECT_TRUE(store.AddDevice(MakeDevice(kMacA)));
         EXPECT_EQ(AllRows(store).size(), 1u);
     }
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST(ResultStoreFile, OpenFailureIsShownAndEveryOperationDoesNothing) {
+TEST(ResultStoreFile, OpenFailureIsReturnedAndEveryOperationDoesNothing) {
     std::vector<std::string> messages;
     const SystemMessageHandler previous =
         SetSystemMessageHandler([&messages](const std::string& text) { messages.push_back(text); });
     TempFolder folder;
     CSqlManagement store(folder.File("missing/data.mdb"));
+    EXPECT_EQ(store.Open(), "Failed to open database, unable to get data.");
     SetSystemMessageHandler(previous);
-    EXPECT_EQ(messages, std::vector<std::string>{"Failed to open database, unable to get data."});
+    EXPECT_TRUE(messages.empty()); // the caller decides how to show it
 
     EXPECT_FALSE(store.AddDevice(MakeDevice(kMacA)));
     EXPECT_FALSE(store.SetParaStatus(kMacA, OperateSuccess));
     EXPECT_FALSE(store.SetResult(kMacA, ResultSuccess));
     EXPECT_EQ(store.GetDeviceResult(kMacA), ResultNotStarted);
-    std::list<ap_info_stu> rows;
-    int count = 7;
-    int success = 0;
-    int failed = 0;
-    EXPECT_FALSE(store.ListDevices(rows, count, success, failed, true, SortByMac, u""));
-    EXPECT_EQ(count + success + failed, 0);
+    EXPECT_FALSE(store.ListDevices(SortByMac, true));
+    const DeviceCounts counts = store.CountDevices();
+    EXPECT_EQ(counts.rows + counts.success + counts.failed, 0);
+    EXPECT_FALSE(store.FindDevice(kMacA));
     ap_info_stu row;
     EXPECT_FALSE(store.GetDeviceWireless(row, u""));
     EXPECT_FALSE(store.DeleteAll());
     EXPECT_FALSE(store.ResetStatuses());
-}
-
-// Other test programs in the same folder use the same file, so only the object is checked here.
-TEST(ResultStoreInstance, LivesInTheProgramDirectoryUntilDestroyed) {
-    CSqlManagement& store = CSqlManagement::Instance();
-    EXPECT_EQ(&store, &CSqlManagement::Instance());
-    EXPECT_EQ(store.DatabasePath(), ProgramDirectory() + "data.mdb");
-    EXPECT_TRUE(store.AddDevice(MakeDevice(kMacA)));
-    CSqlManagement::DestroyInstance();
-    CSqlManagement::DestroyInstance();                        // a second call does nothing
-    EXPECT_TRUE(AllRows(CSqlManagement::Instance()).empty()); // a new store starts empty
-    CSqlManagement::DestroyInstance();
 }
 
 } // namespace

@@ -24,6 +24,7 @@ TEST(ResultStoreThreads, ManyCallersLoseNoWrite) {
     constexpr int kRounds = 5;
     TempFolder folder;
     CSqlManagement store(folder.File("data.mdb"));
+    ASSERT_FALSE(store.Open());
     std::vector<int> listedRows(kThreads, -1);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -35,13 +36,9 @@ TEST(ResultStoreThreads, ManyCallersLoseNoWrite) {
                 store.SetLogoStatus(mac, TransmitFinish);
                 store.SetAntiTheftStatus(mac, (t + round) % 8);
                 store.SetResult(mac, store.GetDeviceResult(mac));
-                std::list<ap_info_stu> rows;
-                int count = 0;
-                int success = 0;
-                int failed = 0;
-                store.ListDevices(rows, count, success, failed, round % 2 == 0, SortByResult,
-                                  u"02:00");
-                listedRows[static_cast<std::size_t>(t)] = count;
+                const std::optional<DeviceListing> listing =
+                    store.ListDevices(SortByResult, round % 2 == 0, u"02:00");
+                listedRows[static_cast<std::size_t>(t)] = listing ? listing->counts.rows : 0;
             }
         });
     }

@@ -23,12 +23,7 @@ inline lumicord::ap_discover_stu MakeDevice(const std::string& mac, const std::s
 
 // Every row, ascending by MAC, without a filter.
 inline std::list<lumicord::ap_info_stu> AllRows(lumicord::CSqlManagement& store) {
-    std::list<lumicord::ap_info_stu> rows;
-    int count = 0;
-    int success = 0;
-    int failed = 0;
-    store.ListDevices(rows, count, success, failed, true, lumicord::SortByMac, u"");
-    return rows;
+    return store.ListDevices(lumicord::SortByMac, true).value_or(lumicord::DeviceListing{}).rows;
 }
 
 inline std::vector<std::string> Macs(const std::list<lumicord::ap_info_stu>& rows) {

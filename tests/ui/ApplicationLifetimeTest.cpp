@@ -1,6 +1,7 @@
 // The desktop program's start-up with the real Qt hooks: the main window runs modally, closing
 // it (confirmed) ends start-up, and ExitInstance runs once.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -22,7 +23,10 @@ private slots:
         char name[] = "lumicord";
         char* argv[] = {name, nullptr};
         CQtApplicationHooks hooks(argc, argv);
-        CApplicationApp app(hooks, "lumicord-ui-test-" + std::to_string(::getpid()), "/tmp/");
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CApplicationApp app(hooks, "lumicord-ui-test-" + std::to_string(::getpid()),
+                            folder.path().toStdString() + "/");
         bool sawWindow = false;
         QTimer::singleShot(0, [&] {
             // Runs inside the modal loop: the main window is the active modal widget.

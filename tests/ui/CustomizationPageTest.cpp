@@ -212,6 +212,7 @@ private slots:
         templateBook.AddSheet(u"Sheet1");
         QVERIFY(templateBook.Save(Folder() + "ExcelTemplate/Template.xls"));
         m_store = std::make_unique<CSqlManagement>(Folder() + "data.mdb");
+        QVERIFY(!m_store->Open());
         m_opener = std::make_unique<TestOpener>();
         m_log = std::make_unique<CResultLog>(Folder() + "Log/");
         m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log);

@@ -69,12 +69,7 @@ class CustomizationSegmentTest : public QObject {
     std::unique_ptr<AcTransmitManage> m_manager;
     std::unique_ptr<CApplicationDlg> m_window;
 
-    int StoreRows() {
-        std::list<ap_info_stu> rows;
-        int count = 0, success = 0, fail = 0;
-        m_store->ListDevices(rows, count, success, fail, true, SortByMac, u"");
-        return count;
-    }
+    int StoreRows() { return m_store->CountDevices().rows; }
 
     bool WaitForDevices(int count) {
         std::vector<local_adapter_stu> adapters;
@@ -110,6 +105,7 @@ private slots:
         templateBook.AddSheet(u"Sheet1");
         QVERIFY(templateBook.Save((m_dir / "ExcelTemplate/Template.xls").string()));
         m_store = std::make_unique<CSqlManagement>((m_dir / "data.mdb").string());
+        QVERIFY(!m_store->Open());
         m_log = std::make_unique<CResultLog>((m_dir / "Log").string() + "/");
         m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log);
     }

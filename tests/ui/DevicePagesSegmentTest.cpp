@@ -105,12 +105,7 @@ class DevicePagesSegmentTest : public QObject {
         QVERIFY(m_segment->Spawn(argv, (m_dir / "devsim.txt").string()) > 0);
     }
 
-    int StoreRows() {
-        std::list<ap_info_stu> rows;
-        int count = 0, success = 0, fail = 0;
-        m_store->ListDevices(rows, count, success, fail, true, SortByMac, u"");
-        return count;
-    }
+    int StoreRows() { return m_store->CountDevices().rows; }
 
     // Waits until the simulator answers with all `count` devices (it may still be opening its
     // interface), so that a page's scan afterwards sees them at once.
@@ -170,6 +165,7 @@ private slots:
         m_dir = std::filesystem::temp_directory_path() / ("pages-" + m_segment->Namespace());
         std::filesystem::create_directories(m_dir);
         m_store = std::make_unique<CSqlManagement>((m_dir / "data.mdb").string());
+        QVERIFY(!m_store->Open());
         m_log = std::make_unique<CResultLog>((m_dir / "Log").string() + "/");
         m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log);
     }
@@ -461,10 +457,10 @@ private slots:
             const std::string mac = DeviceMacText(device);
             const GridImage image = page.Rows().At(page.Rows().Find(mac)).statusImage;
             QCOMPARE(image, device < 3 ? kImageSuccess : kImageError);
-            std::list<ap_info_stu> rows;
-            int count = 0, ok = 0, failed = 0;
-            m_store->ListDevices(rows, count, ok, failed, true, SortByMac,
-                                 std::u16string(mac.begin(), mac.end()));
+            const std::list<ap_info_stu> rows =
+                m_store->ListDevices(SortByMac, true, std::u16string(mac.begin(), mac.end()))
+                    .value_or(DeviceListing{})
+                    .rows;
             QCOMPARE(rows.size(), std::size_t(1));
             QCOMPARE(rows.front().antitheft_status,
                      device < 3 ? int(OperateSuccess) : int(LockcodeMismatch));

@@ -34,6 +34,7 @@ enum CliExitCode : int {
     ExitUsage = 2,
     ExitInstanceRunning = 3,
     ExitAdapter = 4,
+    ExitStore = 5, // the result store could not be opened
 };
 
 // Parses the arguments (without the program name). Every bad argument adds one line to

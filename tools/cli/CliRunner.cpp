@@ -4,7 +4,6 @@
 #include "CliSteps.h"
 
 #include <cstring>
-#include <list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,10 +54,7 @@ std::string JsonText(const std::string& text) {
 }
 
 int CountRows(CSqlManagement& store) {
-    std::list<ap_info_stu> rows;
-    int count = 0, success = 0, fail = 0;
-    store.ListDevices(rows, count, success, fail, true, SortByMac, u"");
-    return count;
+    return store.CountDevices().rows;
 }
 
 } // namespace
@@ -138,12 +134,7 @@ int FollowBatch(CSqlManagement& store, const std::vector<std::string>& targets, 
 
     bool allSucceeded = allFound;
     for (const std::string& mac : targets) {
-        ap_info_stu row{};
-        std::list<ap_info_stu> one;
-        int count = 0, success = 0, fail = 0;
-        store.ListDevices(one, count, success, fail, true, SortByMac, Utf8ToUtf16(mac));
-        if (!one.empty())
-            row = one.front();
+        const ap_info_stu row = store.FindDevice(mac).value_or(ap_info_stu{});
         const DeviceResult result = store.GetDeviceResult(mac);
         allSucceeded = allSucceeded && result == ResultSuccess;
         std::fprintf(out, "%s\tconfig: %s\tlogo: %s\tanti-theft: %s\tresult: %s\n", mac.c_str(),

@@ -1,6 +1,7 @@
 // lumicord-cli: the program's link for scripts and production lines. It holds the desktop
 // program's single-instance lock, because the store it opens replaces data.mdb.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,11 @@ int main(int argc, char** argv) {
     }
     int exitCode = ExitOk;
     {
-        CSqlManagement store(ProgramDirectory() + "data.mdb");
+        CSqlManagement store(ProgramDirectory() + kStoreFileName);
+        if (const std::optional<std::string> error = store.Open()) {
+            std::fprintf(stderr, "%s\n", error->c_str());
+            return ExitStore;
+        }
         CResultLog resultLog(ProgramDirectory() + "Log/");
         AcTransmitManage manager(store, resultLog);
         exitCode = RunCli(options, manager, store, stdout, stderr);

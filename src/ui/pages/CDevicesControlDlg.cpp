@@ -188,11 +188,7 @@ void CDevicesControlDlg::OnScan() {
 }
 
 void CDevicesControlDlg::OnScanTimer() {
-    std::list<ap_info_stu> rows;
-    int count = 0;
-    int success = 0;
-    int fail = 0;
-    m_services.store->ListDevices(rows, count, success, fail, true, SortByMac, u"");
+    const int count = m_services.store->CountDevices().rows;
     const ScanStep step = m_scan.OnTick(count);
     if (step == ScanStep::Rebroadcast) {
         m_services.manager->BroadcastDiscovery();
@@ -206,12 +202,12 @@ void CDevicesControlDlg::OnScanTimer() {
 
 void CDevicesControlDlg::RefreshFromStore(bool refill, bool ascending, const std::u16string& filter,
                                           int key) {
-    std::list<ap_info_stu> rows;
-    int count = 0;
-    int success = 0;
-    int fail = 0;
+    DeviceListing listing;
     if (m_services.Valid())
-        m_services.store->ListDevices(rows, count, success, fail, ascending, key, filter);
+        listing = m_services.store->ListDevices(key, ascending, filter).value_or(DeviceListing{});
+    const std::list<ap_info_stu>& rows = listing.rows;
+    const int success = listing.counts.success;
+    const int fail = listing.counts.failed;
     m_sortKey = key;
     if (refill)
         FillGrid(rows);

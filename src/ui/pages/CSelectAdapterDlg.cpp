@@ -29,12 +29,7 @@ constexpr int kScanTickSeconds = 1; // the scan timer's period, in the pages' se
 const QString kYaHei = QStringLiteral("Microsoft YaHei");
 
 int StoreRowCount(CSqlManagement& store) {
-    std::list<ap_info_stu> rows;
-    int count = 0;
-    int success = 0;
-    int fail = 0;
-    store.ListDevices(rows, count, success, fail, true, SortByMac, u"");
-    return count;
+    return store.CountDevices().rows;
 }
 
 } // namespace
