@@ -157,7 +157,8 @@ std::string CliUsage(CliCommand command) {
                "Scans, then sends to the MACs given or to every device found, follows the batch\n"
                "for up to 15 seconds and prints each device's statuses and result.\n"
                "Exit status: 0 every device succeeded, 1 some did not, 2 bad usage,\n"
-               "3 another copy of the program is running, 4 adapter not usable.\n";
+               "3 another copy of the program is running, 4 adapter not usable,\n"
+               "5 the result store (data.mdb) could not be opened.\n";
     case CliCommand::AntiTheft:
         return AntiTheftUsage();
     case CliCommand::Customize:
