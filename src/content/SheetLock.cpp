@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,7 +46,7 @@ std::vector<pid_t> RunningOwners(const std::vector<std::string>& names) {
         if (pid <= 0 || *end != '\0')
             continue;
         const std::string dir = std::string("/proc/") + entry->d_name;
-        struct stat info{};
+        struct stat info {};
         if (stat(dir.c_str(), &info) != 0 || info.st_uid != me)
             continue;
         std::string comm = ReadSmallFile(dir + "/comm");

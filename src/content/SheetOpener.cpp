@@ -107,8 +107,8 @@ std::string ExecOfEntry(const std::string& entryPath) {
 // "<application> exited with status N." or "<application> was ended by signal N.", translated.
 std::string LauncherFailedNote(const std::string& application, int status) {
     const bool signalled = WIFSIGNALED(status);
-    std::u16string note = TranslateText(signalled ? u"%s was ended by signal %d."
-                                                  : u"%s exited with status %d.");
+    std::u16string note =
+        TranslateText(signalled ? u"%s was ended by signal %d." : u"%s exited with status %d.");
     const std::string number = std::to_string(signalled ? WTERMSIG(status) : WEXITSTATUS(status));
     if (const std::size_t at = note.find(u"%d"); at != std::u16string::npos)
         note.replace(at, 2, Utf8ToUtf16(number));

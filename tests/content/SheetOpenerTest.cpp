@@ -59,8 +59,7 @@ public:
                            "if [ \"$3\" = tidy ]; then rm -f \"$lock\"; fi\n");
         std::filesystem::create_directories(m_data + "applications");
         std::ofstream(m_data + "applications/calc-test.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Calc\nExec=" << m_bin
-            << "calc-test %U\n";
+            << "[Desktop Entry]\nType=Application\nName=Calc\nExec=" << m_bin << "calc-test %U\n";
         m_oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (m_bin + ":" + m_oldPath).c_str(), 1);
         setenv("XDG_DATA_HOME", m_data.c_str(), 1);
@@ -84,9 +83,8 @@ public:
         DesktopOpenerOptions options;
         options.lockOwnerNames = {"fakecalc"};
         const auto start = std::chrono::steady_clock::now();
-        auto opened = std::async(std::launch::async, [&] {
-            return OpenWithDesktopApplication(Sheet(), note, options);
-        });
+        auto opened = std::async(
+            std::launch::async, [&] { return OpenWithDesktopApplication(Sheet(), note, options); });
         if (opened.wait_for(10s) != std::future_status::ready) {
             ADD_FAILURE() << "the open is still waiting for " << Lock();
             std::filesystem::remove(Lock());
@@ -139,8 +137,8 @@ TEST(SheetOpener, FailedLauncherIsAFailedOpen) {
         EXPECT_EQ(note, c.note);
         std::string shown;
         EXPECT_FALSE(OpenDeviceSheet(
-            desktop.Sheet(), [&](const std::string&, std::string& own) { return own = note, false; },
-            shown));
+            desktop.Sheet(),
+            [&](const std::string&, std::string& own) { return own = note, false; }, shown));
         EXPECT_EQ(shown, std::string(c.note) + "\nUnable to open excel file!");
     }
 }

@@ -362,9 +362,9 @@ private slots:
         QCOMPARE(pageHidden, crop != 0);
         QVERIFY(m_page->isVisible());
         QCOMPARE(CFileDialog::LastFilter(),
-                 QStringLiteral("图片文件 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|"
-                                "PNG 文件 (*.png)|*.png|JPEG 文件 (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                                "BMP 文件 (*.bmp)|*.bmp||"));
+                 QStringLiteral("Image files (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|"
+                                "PNG files (*.png)|*.png|JPEG files (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                "BMP files (*.bmp)|*.bmp||"));
         if (!note.isEmpty()) {
             QCOMPARE(CNoteDlg::LastShown().title, QStringLiteral("Note"));
             QCOMPARE(CNoteDlg::LastShown().message, note);
@@ -454,6 +454,17 @@ private slots:
                  QStringLiteral("支持格式：JPG、PNG、JPEG |\n最大大小：10KB"));
         QCOMPARE(page.ControlAs<CTStaticGdiplus>(kConfigHint)->DrawnText(),
                  QStringLiteral("导入预先配置的文件进行批量\n部署"));
+        CFileDialog::setNextFileName(QString());
+        QTest::mouseClick(page.Button(kChooseLogo), Qt::LeftButton);
+        QCOMPARE(CFileDialog::LastFilter(),
+                 QStringLiteral("图片文件 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|"
+                                "PNG 文件 (*.png)|*.png|JPEG 文件 (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                "BMP 文件 (*.bmp)|*.bmp||"));
+        CFileDialog::setNextFileName(QString());
+        QTest::mouseClick(page.Button(kChooseConfig), Qt::LeftButton);
+        QCOMPARE(CFileDialog::LastFilter(),
+                 QStringLiteral("文件 (*.xml;*.json)|*.xml;*.json|XML 文件 (*.xml)|*.xml|"
+                                "JSON 文件 (*.json)|*.json||"));
         const auto menu = page.LoadNameMenu(kConfigMenu);
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("编辑"));
         QCOMPARE(menu->actions()[1]->text(), QStringLiteral("删除"));
