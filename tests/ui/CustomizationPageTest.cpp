@@ -731,6 +731,32 @@ private slots:
         QVERIFY(second.find("\"ulVlanIdMark\" : 200") != std::string::npos);
     }
 
+    // The sheet stays across selections: made for twelve devices, it serves device 3 alone
+    // with its own row, and a refused field in an unselected device's row does not block it.
+    void aSheetForMoreDevicesServesAnySelection() {
+        std::vector<std::string> twelve;
+        for (int i = 1; i <= 12; ++i)
+            twelve.push_back(QStringLiteral("02:00:00:00:00:%1")
+                                 .arg(i, 2, 16, QLatin1Char('0'))
+                                 .toUpper()
+                                 .toStdString());
+        m_page->SetSelectedDevices(twelve);
+        ChooseConfig(ContentData("two-radios.json"));
+        m_opener->OnEdit([](const std::string& sheet) {
+            WriteSheetCell(sheet, u"loid", 3, u"loid-of-3");
+            WriteSheetCell(sheet, u"vid1", 5, u"5000");
+        });
+        Modify();
+        m_page->SetSelectedDevices({"02:00:00:00:00:03"});
+        ModalWatch watch; // a refusal's note would wait for the user: it catches that
+        Apply();
+        QCOMPARE(watch.seen, QStringList());
+        QCOMPARE(Calls(), (std::vector<std::string>{"reset", "para 02:00:00:00:00:03 1",
+                                                    "job 02:00:00:00:00:03"}));
+        QVERIFY(ReadAll(Folder() + "ModifyJson/020000000003.json").find("\"loid-of-3\"") !=
+                std::string::npos);
+    }
+
     // A sheet without a selected device's row stops Apply with a note naming it.
     void aSheetWithoutADevicesRowSendsNothing() {
         ChooseConfig(ContentData("two-radios.json"));

@@ -351,6 +351,8 @@ bool CDeviceCustomizationDlg::SheetRowsAccepted() {
         ShowNote(ToQString(MissingRowNote(missing)));
         return false;
     }
+    // Only the selected devices' rows are checked, in device order.
+    m_content.rows = RowsForDevices(m_content.rows, m_content.macs);
     std::u16string note;
     if (ValidateDeviceRows(m_content.rows, m_content.summary, m_content.wirelessColumns, note))
         return true;
