@@ -9,20 +9,6 @@
 #include "platform/TextConversion.h"
 
 namespace lumicord {
-namespace {
-
-std::string NormalMac(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    std::string mac(text);
-    for (char& c : mac)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return mac;
-}
-
-} // namespace
 
 SheetColumns ColumnsOfRow(const config_value_stu& summary, bool wirelessColumns,
                           const config_value_stu& row) {
@@ -37,6 +23,17 @@ SheetColumns ColumnsOfRow(const config_value_stu& summary, bool wirelessColumns,
     return columns;
 }
 
+std::string NormalMac(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    std::string mac(text);
+    for (char& c : mac)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return mac;
+}
+
 bool RowsHoldMacs(const std::vector<config_value_stu>& rows) {
     return std::any_of(rows.begin(), rows.end(), [](const config_value_stu& row) {
         return !NormalMac(FieldText(row.mac)).empty();
@@ -45,6 +42,8 @@ bool RowsHoldMacs(const std::vector<config_value_stu>& rows) {
 
 std::string MissingDeviceRow(const std::vector<config_value_stu>& rows,
                              const std::vector<std::string>& macs) {
+    if (rows.empty() && !macs.empty())
+        return macs.front(); // a sheet with MACs holding none of the selected devices
     if (!RowsHoldMacs(rows))
         return {};
     std::set<std::string> held;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/ConfigValueStu.h"
@@ -34,13 +35,18 @@ struct SheetColumns {
 SheetColumns ColumnsOfRow(const config_value_stu& summary, bool wirelessColumns,
                           const config_value_stu& row);
 
+// A MAC text as rows are matched on it: trimmed, in upper case.
+std::string NormalMac(std::string_view text);
+
 // Whether the rows read from a sheet carry its mac column: at least one row holds a MAC. A
 // sheet whose mac cells are all empty is matched by position, as it always was.
 bool RowsHoldMacs(const std::vector<config_value_stu>& rows);
 
 // The first selected device that has no row of its own in a sheet that carries MACs (a sheet
 // made for another selection, or a row deleted); empty when every device has its row or the
-// sheet carries no MACs. Nothing may be sent or written for a selection with such a device.
+// sheet carries no MACs. No rows at all for a selection (what ReadDeviceSheet keeps of a sheet
+// with MACs and none of the selected devices) name the first device. Nothing may be sent or
+// written for a selection with such a device.
 std::string MissingDeviceRow(const std::vector<config_value_stu>& rows,
                              const std::vector<std::string>& macs);
 

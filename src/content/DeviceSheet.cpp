@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "content/XlsBook.h"
 #include "platform/TextConversion.h"
@@ -198,8 +199,7 @@ bool ReadDeviceSheet(DeviceContent& content) {
     const config_value_stu& summary = content.summary;
     config_value_stu record{};
     record.wanCount = ScanWanGroups(*sheet, summary);
-    for (std::size_t i = 0; i < content.macs.size(); ++i) {
-        const auto r = static_cast<std::uint32_t>(i + 1);
+    const auto readRow = [&](std::uint32_t r) {
         std::uint32_t column = 0;
         const auto next = [&] {
             return CellText(*sheet, r, column++);
@@ -227,6 +227,26 @@ bool ReadDeviceSheet(DeviceContent& content) {
         SetField(record.ploamPassword, next());
         SetField(record.loginPassword, next());
         content.rows.push_back(record);
+    };
+    if (NormalMac(CellText(*sheet, 1, 0)).empty()) {
+        // A sheet without MACs: row i is device i's.
+        for (std::size_t i = 0; i < content.macs.size(); ++i)
+            readRow(static_cast<std::uint32_t>(i + 1));
+        return true;
+    }
+    // Every data row, up to the first without a MAC or the sheet's last row: a sheet made for
+    // more devices than are selected holds their rows anywhere. Only the first row of each
+    // selected device is kept, so what is held stays bounded by the selection.
+    std::set<std::string> wanted;
+    for (const std::string& mac : content.macs)
+        wanted.insert(NormalMac(mac));
+    const std::uint32_t lastRow = sheet->Cells().empty() ? 0 : sheet->Cells().rbegin()->first.first;
+    for (std::uint32_t r = 1; r <= lastRow && r < kXlsMaxRows; ++r) {
+        const std::string mac = NormalMac(CellText(*sheet, r, 0));
+        if (mac.empty())
+            break;
+        if (wanted.erase(mac) != 0)
+            readRow(r);
     }
     return true;
 }

@@ -23,9 +23,13 @@ bool WriteDeviceSheetTo(DeviceContent& content, CSqlManagement& store,
                         const std::string& templatePath, const std::string& sheetPath,
                         std::string& note);
 
-// Reads content.sheetPath back into content.rows (one row per selected device, sheet order),
-// with the WAN columns the summary leads the header scan to expect. False when the workbook
-// cannot be read or cell A1 does not begin with "mac".
+// Reads content.sheetPath back into content.rows, with the WAN columns the summary leads the
+// header scan to expect. When the first data row holds a MAC, every data row is scanned (up to
+// the first row without a MAC, or the sheet's end) and content.rows gets the first row of each
+// selected device that has one, in sheet order: MissingDeviceRow then names a device without
+// one, and RowsForDevices puts them in device order. A sheet without MACs gives its first rows,
+// one per selected device. False when the workbook cannot be read or cell A1 does not begin
+// with "mac".
 bool ReadDeviceSheet(DeviceContent& content);
 
 // Whether the sheet's header row holds the ssid_2.4g column; false when it cannot be read.

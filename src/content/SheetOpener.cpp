@@ -1,9 +1,7 @@
 #include "content/SheetOpener.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "base/LanguageTables.h"
+#include "platform/TextConversion.h"
 
 extern char** environ;
 
@@ -103,6 +104,19 @@ std::string ExecOfEntry(const std::string& entryPath) {
     return {};
 }
 
+// "<application> exited with status N." or "<application> was ended by signal N.", translated.
+std::string LauncherFailedNote(const std::string& application, int status) {
+    const bool signalled = WIFSIGNALED(status);
+    std::u16string note =
+        TranslateText(signalled ? u"%s was ended by signal %d." : u"%s exited with status %d.");
+    const std::string number = std::to_string(signalled ? WTERMSIG(status) : WEXITSTATUS(status));
+    if (const std::size_t at = note.find(u"%d"); at != std::u16string::npos)
+        note.replace(at, 2, Utf8ToUtf16(number));
+    if (const std::size_t at = note.find(u"%s"); at != std::u16string::npos)
+        note.replace(at, 2, Utf8ToUtf16(application));
+    return Utf16ToUtf8(note);
+}
+
 } // namespace
 
 std::vector<std::string> DesktopExecArguments(const std::string& exec, const std::string& path) {
@@ -144,49 +158,8 @@ std::vector<std::string> DesktopExecArguments(const std::string& exec, const std
     return args;
 }
 
-void WaitForLockFileGone(const std::string& lockPath, std::chrono::milliseconds appears) {
-    namespace fs = std::filesystem;
-    const std::string dir = fs::path(lockPath).parent_path().string();
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0)
-        return;
-    if (inotify_add_watch(watch, dir.empty() ? "." : dir.c_str(),
-                          IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF) <
-        0) {
-        close(watch);
-        return;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + appears;
-    bool seen = false;
-    for (;;) {
-        std::error_code error;
-        const bool exists = fs::exists(lockPath, error);
-        seen = seen || exists;
-        if (!exists && seen)
-            break;
-        int timeout = -1;
-        if (!seen) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                break;
-            timeout = static_cast<int>(left.count());
-        }
-        pollfd fd{watch, POLLIN, 0};
-        const int ready = poll(&fd, 1, timeout);
-        if (ready < 0 && errno != EINTR)
-            break;
-        if (ready > 0) {
-            char events[4096];
-            if (read(watch, events, sizeof events) < 0 && errno != EINTR && errno != EAGAIN)
-                break;
-        }
-    }
-    close(watch);
-}
-
 bool OpenWithDesktopApplication(const std::string& path, std::string& note,
-                                const DesktopOpenerTimings& timings) {
+                                const DesktopOpenerOptions& options) {
     std::string desktopName;
     if (!Run({"xdg-mime", "query", "default", kXlsMimeType}, &desktopName) ||
         Trim(desktopName).empty()) {
@@ -213,11 +186,17 @@ bool OpenWithDesktopApplication(const std::string& path, std::string& note,
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // A lock file it may have left has no owner: it is not waited for.
+        note = LauncherFailedNote(std::filesystem::path(args[0]).filename().string(), status);
+        return false;
+    }
     const std::filesystem::path sheet(path);
     const std::string lock =
         (sheet.parent_path() / (".~lock." + sheet.filename().string() + "#")).string();
-    const bool quick = std::chrono::steady_clock::now() - started < timings.quickExit;
-    WaitForLockFileGone(lock, quick ? timings.lockAppears : std::chrono::milliseconds(0));
+    const bool quick = std::chrono::steady_clock::now() - started < options.quickExit;
+    WaitForLockFileGone(lock, quick ? options.lockAppears : std::chrono::milliseconds(0),
+                        options.lockOwnerNames);
     return true;
 }
 

@@ -118,3 +118,58 @@ TEST(CliProcess, AStoreThatCannotOpenEndsTheRun) {
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.output, "Failed to open database, unable to get data.\n");
 }
+
+// A sheet made for twelve devices serves any of them: each selected device's row is found by
+// its MAC wherever it stands, and a refused field in a row of a device not selected is never
+// checked.
+TEST(CliContent, SheetForTwelveDevicesServesAnySelection) {
+    TempFolder folder;
+    const std::string sheet = folder.Path() + "devices.xls";
+    std::string macs;
+    for (int i = 1; i <= 12; ++i) {
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "02:00:00:00:00:%02X", i);
+        macs += std::string(" ") + mac;
+    }
+    ASSERT_EQ(
+        RunTool("sheet --config " + Source("two-radios.json") + " --out " + sheet + macs).status,
+        0);
+    XlsBook book;
+    ASSERT_TRUE(book.Load(sheet));
+    XlsSheet& cells = *book.GetSheet(0);
+    std::uint32_t loid = 0;
+    while (loid < 64 && cells.ReadStr(0, loid) != u"loid")
+        ++loid;
+    ASSERT_EQ(cells.ReadStr(0, 2), u"vid1");
+    ASSERT_EQ(cells.ReadStr(3, 0), u"02:00:00:00:00:03");
+    cells.WriteStr(3, loid, u"loid-of-3");
+    cells.WriteStr(5, 2, u"5000"); // device 5's VLAN id is refused
+    ASSERT_TRUE(book.Save(sheet));
+
+    const struct {
+        const char* macs;
+        int status;
+        const char* output;
+    } cases[] = {
+        {"02:00:00:00:00:03", 0, ""},
+        {"02:00:00:00:00:0c 02:00:00:00:00:03", 0, ""},
+        {"02:00:00:00:00:03 02:00:00:00:00:05", 1,
+         "The MAC:02:00:00:00:00:05 vid1 value:5000 is invalid. Please check that the following "
+         "rules are met:VLAN ID must be an integer ranging from 1 to 4094!\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.macs);
+        const std::string out = folder.Path() + "out-" + std::to_string(c.status) + "/";
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const ShellRun run = RunTool("configs --config " + Source("two-radios.json") + " --sheet " +
+                                     sheet + " --out " + out + " " + c.macs);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        if (c.status != 0) {
+            EXPECT_EQ(run.output, c.output);
+            EXPECT_TRUE(std::filesystem::is_empty(out));
+            continue;
+        }
+        EXPECT_NE(Read(out + "020000000003.json").find("\"loid-of-3\""), std::string::npos);
+    }
+}

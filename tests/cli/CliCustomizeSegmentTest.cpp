@@ -159,4 +159,13 @@ TEST_F(CliCustomizeSegment, CroppedLogoAndEachDevicesOwnConfiguration) {
         EXPECT_EQ(config,
                   ReadWholeFile(m_data + "ModifyXml/" + DeviceFileName(DeviceMacText(n), ".xml")));
     }
+
+    // A sheet made for all three serves device 3 alone: its row is the third, found by MAC.
+    sheet = EditedSheet({1, 2, 3});
+    std::filesystem::remove(m_data + "ModifyXml/" + DeviceFileName(DeviceMacText(3), ".xml"));
+    run = Customize({"--config", m_source, "--sheet", sheet, DeviceMacText(3)});
+    ASSERT_EQ(run.code, ExitOk) << run.out << run.err;
+    EXPECT_NE(ReadWholeFile(m_data + "ModifyXml/" + DeviceFileName(DeviceMacText(3), ".xml"))
+                  .find("<Value Name=\"LOID\" Value=\"loid-dev3\"/>\r\n"),
+              std::string::npos);
 }

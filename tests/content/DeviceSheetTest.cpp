@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "TempFolder.h"
 #include "content/DeviceSheet.h"
 #include "content/XlsBook.h"
+#include "platform/TextConversion.h"
 #include "records/CSqlManagement.h"
 #include "records/StoreDevices.h"
 
@@ -157,12 +159,11 @@ TEST_F(DeviceSheetTest, HeaderScan) {
     ASSERT_TRUE(WriteDeviceSheet(m_content, m_store, m_folder.Path(), kNow, m_note));
     m_content.macs.push_back("02:00:00:00:00:03"); // a device without a row in the sheet
     ASSERT_TRUE(ReadDeviceSheet(m_content));
-    ASSERT_EQ(m_content.rows.size(), 3u);
+    ASSERT_EQ(m_content.rows.size(), 2u);
     EXPECT_EQ(m_content.rows[0].wanCount, 10);
     EXPECT_EQ(FieldText(m_content.rows[0].vid[9]), "109");
     EXPECT_EQ(FieldText(m_content.rows[1].loid), "loid-1");
-    EXPECT_EQ(FieldText(m_content.rows[2].mac), ""); // read as empty cells
-    EXPECT_EQ(FieldText(m_content.rows[2].loid), "");
+    EXPECT_EQ(MissingDeviceRow(m_content.rows, m_content.macs), "02:00:00:00:00:03");
 
     // Without the vid1 header no group matches: the columns after mac are taken for the
     // wireless and access fields.
@@ -175,6 +176,49 @@ TEST_F(DeviceSheetTest, HeaderScan) {
     EXPECT_FALSE(ReadDeviceSheet(m_content));
     m_content.sheetPath = m_folder.Path() + "missing.xls";
     EXPECT_FALSE(ReadDeviceSheet(m_content));
+}
+
+// A sheet made for twelve devices, read for a selection of some of them: every row is scanned
+// and only the selected devices' rows are kept, whatever the order of the selection. A sheet
+// without MACs still gives its first rows by position.
+TEST_F(DeviceSheetTest, EveryRowIsScannedForTheSelectedDevices) {
+    std::vector<std::string> twelve;
+    for (int i = 1; i <= 12; ++i) {
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "02:00:00:00:00:%02X", i);
+        twelve.push_back(mac);
+    }
+    m_content.macs = twelve;
+    m_content.summary.wanCount = 0;
+    ASSERT_TRUE(WriteDeviceSheet(m_content, m_store, m_folder.Path(), kNow, m_note));
+    for (std::uint32_t r = 1; r <= 12; ++r) // loid is column 1 without WAN and wireless columns
+        EditSheet({{r, 1, u"loid-" + Utf8ToUtf16(std::to_string(r))}});
+    const struct {
+        std::vector<std::string> macs;
+        std::vector<std::string> loids; // of the rows kept, in sheet order
+    } cases[] = {
+        {{"02:00:00:00:00:03"}, {"loid-3"}},
+        {{"02:00:00:00:00:0C", "02:00:00:00:00:03"}, {"loid-3", "loid-12"}},
+        {{"02:00:00:00:00:0c"}, {"loid-12"}}, // matched in any letter case
+        {{"02:00:00:00:00:0D"}, {}},
+    };
+    for (const auto& c : cases) {
+        m_content.macs = c.macs;
+        ASSERT_TRUE(ReadDeviceSheet(m_content));
+        std::vector<std::string> loids;
+        for (const config_value_stu& row : m_content.rows)
+            loids.emplace_back(FieldText(row.loid));
+        EXPECT_EQ(loids, c.loids) << c.macs[0];
+    }
+    EXPECT_EQ(MissingDeviceRow(m_content.rows, m_content.macs), "02:00:00:00:00:0D");
+
+    // No MACs: the first rows, one per selected device.
+    for (std::uint32_t r = 1; r <= 12; ++r)
+        EditSheet({{r, 0, u""}});
+    m_content.macs = {"02:00:00:00:00:03"};
+    ASSERT_TRUE(ReadDeviceSheet(m_content));
+    ASSERT_EQ(m_content.rows.size(), 1u);
+    EXPECT_EQ(FieldText(m_content.rows[0].loid), "loid-1");
 }
 
 TEST_F(DeviceSheetTest, MissingTemplate) {
@@ -229,6 +273,7 @@ TEST(RowsForDevices, MatchedByMacWhenTheSheetCarriesMacsAndEveryDeviceMustHaveIt
          "02:00:00:00:00:02",
          {}},
         {"made for another selection", {row("02:00:00:00:00:07", "x")}, "02:00:00:00:00:01", {}},
+        {"no row kept for the selection", {}, "02:00:00:00:00:01", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MissingDeviceRow(c.rows, macs), c.missing) << c.what;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <thread>
 
 #include "TempFolder.h"
@@ -42,44 +44,119 @@ TEST(SheetOpener, OpenDeviceSheetNotes) {
     EXPECT_EQ(note, "Unable to open excel file!");
 }
 
-// A launcher that hands the file to a running instance and exits at once: the wait lasts
-// until the instance's lock file beside the sheet is gone.
-TEST(SheetOpener, WaitsForTheLockFileOfARunningInstance) {
-    TempFolder folder;
-    const std::string bin = folder.Path() + "bin/", data = folder.Path() + "data/";
-    const std::string sheet = folder.Path() + "sheet.xls";
-    const auto script = [](const std::string& path, const std::string& body) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+// A fake desktop: xdg-mime names calc-test.desktop, whose Exec is bin/calc-test with `body`.
+// bin/fakecalc plays a running instance: it writes a lock naming this host beside the sheet
+// given as $1, keeps running for $2 seconds and removes the lock when $3 is "tidy".
+class FakeDesktop {
+public:
+    explicit FakeDesktop(const std::string& launcher) {
+        Script("xdg-mime", "echo calc-test.desktop\n");
+        Script("calc-test", launcher);
+        Script("fakecalc", "lock=\"$(dirname \"$1\")/.~lock.$(basename \"$1\")#\"\n"
+                           "printf ',me,%s,12.12.2026 22:11,file:///x;' "
+                           "\"$(cat /proc/sys/kernel/hostname)\" > \"$lock\"\n"
+                           "sleep \"$2\"\n"
+                           "if [ \"$3\" = tidy ]; then rm -f \"$lock\"; fi\n");
+        std::filesystem::create_directories(m_data + "applications");
+        std::ofstream(m_data + "applications/calc-test.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Calc\nExec=" << m_bin << "calc-test %U\n";
+        m_oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (m_bin + ":" + m_oldPath).c_str(), 1);
+        setenv("XDG_DATA_HOME", m_data.c_str(), 1);
+    }
+    ~FakeDesktop() {
+        setenv("PATH", m_oldPath.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+    }
+    void Script(const std::string& name, const std::string& body) const {
+        const std::string path = m_bin + name;
+        std::filesystem::create_directories(m_bin);
         std::ofstream(path) << "#!/bin/sh\n" << body;
         chmod(path.c_str(), 0755);
+    }
+    std::string Sheet() const { return m_folder.Path() + "sheet.xls"; }
+    std::string Lock() const { return m_folder.Path() + ".~lock.sheet.xls#"; }
+
+    // Opens the sheet; a wait still running after 10 s fails the test and is released by
+    // removing the lock.
+    bool Open(std::string& note, std::chrono::steady_clock::duration& waited) {
+        DesktopOpenerOptions options;
+        options.lockOwnerNames = {"fakecalc"};
+        const auto start = std::chrono::steady_clock::now();
+        auto opened = std::async(
+            std::launch::async, [&] { return OpenWithDesktopApplication(Sheet(), note, options); });
+        if (opened.wait_for(10s) != std::future_status::ready) {
+            ADD_FAILURE() << "the open is still waiting for " << Lock();
+            std::filesystem::remove(Lock());
+        }
+        const bool result = opened.get();
+        waited = std::chrono::steady_clock::now() - start;
+        return result;
+    }
+
+private:
+    TempFolder m_folder;
+    std::string m_bin = m_folder.Path() + "bin/", m_data = m_folder.Path() + "data/";
+    std::string m_oldPath;
+};
+
+// A launcher that hands the file to a running instance and exits at once: the wait lasts
+// until the instance's lock file beside the sheet is gone, or until the instance has ended
+// and left its lock behind.
+TEST(SheetOpener, WaitsForTheLockFileOfARunningInstance) {
+    for (const bool tidy : {true, false}) {
+        FakeDesktop desktop(std::string("fakecalc \"$1\" 0.4 ") + (tidy ? "tidy" : "crash") +
+                            " &\n");
+        std::string note;
+        std::chrono::steady_clock::duration waited{};
+        EXPECT_TRUE(desktop.Open(note, waited)) << note;
+        EXPECT_GE(waited, 350ms) << tidy;
+        EXPECT_EQ(std::filesystem::exists(desktop.Lock()), !tidy);
+    }
+}
+
+// A launcher that fails at start or crashes is a failed open that names it, whatever lock
+// file it left.
+TEST(SheetOpener, FailedLauncherIsAFailedOpen) {
+    const std::string leavesLock =
+        "lock=\"$(dirname \"$1\")/.~lock.$(basename \"$1\")#\"\n"
+        "printf ',me,%s,date,url;' \"$(cat /proc/sys/kernel/hostname)\" > \"$lock\"\n";
+    const struct {
+        std::string launcher;
+        const char* note;
+    } cases[] = {
+        {leavesLock + "echo 'Unspecified Application Error' >&2\nexit 1\n",
+         "calc-test exited with status 1."},
+        {leavesLock + "kill -SEGV $$\n", "calc-test was ended by signal 11."},
     };
-    script(bin + "xdg-mime", "echo calc-test.desktop\n");
-    script(bin + "calc-test", "lock=\"$(dirname \"$1\")/.~lock.$(basename \"$1\")#\"\n"
-                              "touch \"$lock\"\n"
-                              "(sleep 0.4; rm -f \"$lock\") &\n");
-    std::filesystem::create_directories(data + "applications");
-    std::ofstream(data + "applications/calc-test.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Calc\nExec=" << bin << "calc-test %U\n";
+    for (const auto& c : cases) {
+        FakeDesktop desktop(c.launcher);
+        std::string note;
+        std::chrono::steady_clock::duration waited{};
+        EXPECT_FALSE(desktop.Open(note, waited));
+        EXPECT_EQ(note, c.note);
+        std::string shown;
+        EXPECT_FALSE(OpenDeviceSheet(
+            desktop.Sheet(),
+            [&](const std::string&, std::string& own) { return own = note, false; }, shown));
+        EXPECT_EQ(shown, std::string(c.note) + "\nUnable to open excel file!");
+    }
+}
 
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.substr(0, bin.size() - 1) + ":" + oldPath).c_str(), 1);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    const auto start = std::chrono::steady_clock::now();
+TEST(SheetOpener, NoApplicationRegistered) {
+    FakeDesktop desktop("exit 0\n");
+    desktop.Script("xdg-mime", "exit 0\n");
     std::string note;
-    const bool opened = OpenWithDesktopApplication(sheet, note);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    setenv("PATH", oldPath.c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_TRUE(opened) << note;
-    EXPECT_GE(waited, 350ms);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + ".~lock.sheet.xls#"));
-
-    // No application registered for the type.
-    script(bin + "xdg-mime", "exit 0\n");
-    setenv("PATH", (bin.substr(0, bin.size() - 1) + ":" + oldPath).c_str(), 1);
-    EXPECT_FALSE(OpenWithDesktopApplication(sheet, note));
-    setenv("PATH", oldPath.c_str(), 1);
+    std::chrono::steady_clock::duration waited{};
+    EXPECT_FALSE(desktop.Open(note, waited));
     EXPECT_EQ(note, "Open excel fail!");
+}
+
+TEST(SheetOpener, LockFileHost) {
+    EXPECT_EQ(LockFileHost(",root,vm,12.12.2026 22:11,file:///root/.config/libreoffice/4;"), "vm");
+    EXPECT_EQ(LockFileHost("Ann Lee,ann,desk-7,date,url;"), "desk-7");
+    EXPECT_EQ(LockFileHost("x"), "");
+    EXPECT_EQ(LockFileHost(""), "");
 }
 
 TEST(SheetOpener, LockFileWait) {

@@ -349,9 +349,9 @@ private slots:
         QCOMPARE(pageHidden, crop != 0);
         QVERIFY(m_page->isVisible());
         QCOMPARE(CFileDialog::LastFilter(),
-                 QStringLiteral("图片文件 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|"
-                                "PNG 文件 (*.png)|*.png|JPEG 文件 (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                                "BMP 文件 (*.bmp)|*.bmp||"));
+                 QStringLiteral("Image files (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|"
+                                "PNG files (*.png)|*.png|JPEG files (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                "BMP files (*.bmp)|*.bmp||"));
         if (!note.isEmpty()) {
             QCOMPARE(CNoteDlg::LastShown().title, QStringLiteral("Note"));
             QCOMPARE(CNoteDlg::LastShown().message, note);
@@ -441,6 +441,17 @@ private slots:
                  QStringLiteral("支持格式：JPG、PNG、JPEG |\n最大大小：10KB"));
         QCOMPARE(page.ControlAs<CTStaticGdiplus>(kConfigHint)->DrawnText(),
                  QStringLiteral("导入预先配置的文件进行批量\n部署"));
+        CFileDialog::setNextFileName(QString());
+        QTest::mouseClick(page.Button(kChooseLogo), Qt::LeftButton);
+        QCOMPARE(CFileDialog::LastFilter(),
+                 QStringLiteral("图片文件 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|"
+                                "PNG 文件 (*.png)|*.png|JPEG 文件 (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                "BMP 文件 (*.bmp)|*.bmp||"));
+        CFileDialog::setNextFileName(QString());
+        QTest::mouseClick(page.Button(kChooseConfig), Qt::LeftButton);
+        QCOMPARE(CFileDialog::LastFilter(),
+                 QStringLiteral("文件 (*.xml;*.json)|*.xml;*.json|XML 文件 (*.xml)|*.xml|"
+                                "JSON 文件 (*.json)|*.json||"));
         const auto menu = page.LoadNameMenu(kConfigMenu);
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("编辑"));
         QCOMPARE(menu->actions()[1]->text(), QStringLiteral("删除"));
@@ -708,6 +719,32 @@ private slots:
         QVERIFY(first.find("\"loid-first\"") != std::string::npos);
         QVERIFY(second.find("\"loid-1\"") != std::string::npos);
         QVERIFY(second.find("\"ulVlanIdMark\" : 200") != std::string::npos);
+    }
+
+    // The sheet stays across selections: made for twelve devices, it serves device 3 alone
+    // with its own row, and a refused field in an unselected device's row does not block it.
+    void aSheetForMoreDevicesServesAnySelection() {
+        std::vector<std::string> twelve;
+        for (int i = 1; i <= 12; ++i)
+            twelve.push_back(QStringLiteral("02:00:00:00:00:%1")
+                                 .arg(i, 2, 16, QLatin1Char('0'))
+                                 .toUpper()
+                                 .toStdString());
+        m_page->SetSelectedDevices(twelve);
+        ChooseConfig(ContentData("two-radios.json"));
+        m_opener->OnEdit([](const std::string& sheet) {
+            WriteSheetCell(sheet, u"loid", 3, u"loid-of-3");
+            WriteSheetCell(sheet, u"vid1", 5, u"5000");
+        });
+        Modify();
+        m_page->SetSelectedDevices({"02:00:00:00:00:03"});
+        ModalWatch watch; // a refusal's note would wait for the user: it catches that
+        Apply();
+        QCOMPARE(watch.seen, QStringList());
+        QCOMPARE(Calls(), (std::vector<std::string>{"reset", "para 02:00:00:00:00:03 1",
+                                                    "job 02:00:00:00:00:03"}));
+        QVERIFY(ReadAll(Folder() + "ModifyJson/020000000003.json").find("\"loid-of-3\"") !=
+                std::string::npos);
     }
 
     // A sheet without a selected device's row stops Apply with a note naming it.

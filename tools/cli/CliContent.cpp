@@ -66,6 +66,8 @@ bool ReadCheckedSheet(DeviceContent& content, const std::string& sheetPath, std:
         std::fprintf(err, "%s\n", Utf16ToUtf8(MissingRowNote(missing)).c_str());
         return false;
     }
+    // Only the selected devices' rows are checked, in device order.
+    content.rows = RowsForDevices(content.rows, content.macs);
     std::u16string note;
     if (!ValidateDeviceRows(content.rows, content.summary, content.wirelessColumns, note)) {
         std::fprintf(err, "%s\n", Utf16ToUtf8(note).c_str());
@@ -176,7 +178,7 @@ int RunConfigs(const CliOptions& o, std::FILE* out, std::FILE* err) {
     if (!o.sheetPath.empty()) {
         if (!ReadCheckedSheet(content, o.sheetPath, err))
             return ExitSomeFailed;
-        rows = RowsForDevices(content.rows, content.macs);
+        rows = content.rows;
     }
     const std::string folder = WithSlash(o.outPath);
     const bool xml = KindOf(o.configPath) == ConfigKind::Xml;

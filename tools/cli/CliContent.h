@@ -26,7 +26,8 @@ bool HasConfigExtension(const std::string& path);
 bool ReadSummary(DeviceContent& content, const std::string& path, std::FILE* err);
 
 // Reads the sheet for content.macs (sheetPath and wirelessColumns set), checks that every
-// device has its row and validates the rows; prints the first refusal's message when not.
+// device has its row and validates those rows; content.rows then holds each device's row, in
+// device order. Prints the first refusal's message when not.
 bool ReadCheckedSheet(DeviceContent& content, const std::string& sheetPath, std::FILE* err);
 
 int RunSheet(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store, std::FILE* out,

@@ -41,10 +41,7 @@ bool Readable(const char* what, const std::string& path, std::FILE* err) {
 bool SheetRowsFor(const CliOptions& o, const std::vector<std::string>& macs, DeviceContent& content,
                   std::FILE* err) {
     content.macs = macs;
-    if (!ReadCheckedSheet(content, o.sheetPath, err))
-        return false;
-    content.rows = RowsForDevices(content.rows, macs);
-    return true;
+    return ReadCheckedSheet(content, o.sheetPath, err);
 }
 
 // The rows of the devices that answered, from the rows of the devices asked for.

@@ -28,11 +28,22 @@ namespace {
 
 constexpr int kTemplate = 162;
 const QString kNamePrefix = QStringLiteral("      "); // six spaces before a file name
-const QString kLogoFilter = QStringLiteral(
-    "图片文件 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|PNG 文件 (*.png)|*.png|"
-    "JPEG 文件 (*.jpg;*.jpeg)|*.jpg;*.jpeg|BMP 文件 (*.bmp)|*.bmp||");
-const QString kConfigFilter = QStringLiteral(
-    "Files (*.xml;*.json)|*.xml;*.json|XML Files (*.xml)|*.xml|JSON Files (*.json)|*.json||");
+// File dialog filters: an English description (translated when shown) and its patterns.
+struct FilterEntry {
+    const char16_t* description;
+    const char16_t* patterns;
+};
+const FilterEntry kLogoFilter[] = {
+    {u"Image files (*.png;*.jpg;*.jpeg;*.bmp)", u"*.png;*.jpg;*.jpeg;*.bmp"},
+    {u"PNG files (*.png)", u"*.png"},
+    {u"JPEG files (*.jpg;*.jpeg)", u"*.jpg;*.jpeg"},
+    {u"BMP files (*.bmp)", u"*.bmp"},
+};
+const FilterEntry kConfigFilter[] = {
+    {u"Files (*.xml;*.json)", u"*.xml;*.json"},
+    {u"XML Files (*.xml)", u"*.xml"},
+    {u"JSON Files (*.json)", u"*.json"},
+};
 const QString kImageLoadFailed =
     QStringLiteral("Image loading failed!Please confirm that the file format is correct "
                    "(supports PNG / JPG / BMP).");
@@ -45,6 +56,15 @@ QString LowerExtension(const QString& name) {
 
 QString ToQPath(const std::string& path) {
     return QString::fromStdString(path);
+}
+
+// The file dialog's "description|patterns|...||" filter, each description translated.
+template <std::size_t N> QString TranslatedFilter(const FilterEntry (&entries)[N]) {
+    QString filter;
+    for (const FilterEntry& entry : entries)
+        filter += TranslateQText(QString::fromUtf16(entry.description)) + QLatin1Char('|') +
+                  QString::fromUtf16(entry.patterns) + QLatin1Char('|');
+    return filter + QLatin1Char('|');
 }
 
 } // namespace
@@ -192,7 +212,7 @@ bool CDeviceCustomizationDlg::Confirm(const QString& message) {
 }
 
 void CDeviceCustomizationDlg::OnChooseLogo() {
-    const QString chosen = CFileDialog::GetOpenFileName(this, kLogoFilter);
+    const QString chosen = CFileDialog::GetOpenFileName(this, TranslatedFilter(kLogoFilter));
     if (chosen.isEmpty())
         return;
     const std::optional<LogoSize> size = LogoImageSize(chosen.toStdString());
@@ -244,7 +264,7 @@ std::optional<std::string> CDeviceCustomizationDlg::RunCrop(const std::string& i
 }
 
 void CDeviceCustomizationDlg::OnChooseConfig() {
-    const QString chosen = CFileDialog::GetOpenFileName(this, kConfigFilter);
+    const QString chosen = CFileDialog::GetOpenFileName(this, TranslatedFilter(kConfigFilter));
     if (chosen.isEmpty())
         return;
     // The sheet and its summary stay: a sheet edited for an older file can be reused.
@@ -329,6 +349,8 @@ bool CDeviceCustomizationDlg::SheetRowsAccepted() {
         ShowNote(ToQString(MissingRowNote(missing)));
         return false;
     }
+    // Only the selected devices' rows are checked, in device order.
+    m_content.rows = RowsForDevices(m_content.rows, m_content.macs);
     std::u16string note;
     if (ValidateDeviceRows(m_content.rows, m_content.summary, m_content.wirelessColumns, note))
         return true;
