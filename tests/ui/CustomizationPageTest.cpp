@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+#include "ModalAction.h"
 #include "RecordingTarget.h"
 #include "TempFolder.h"
 #include "TestSkin.h"
@@ -31,6 +32,7 @@
 #include "ui/toolkit/FileDialogs.h"
 
 using namespace lumicord;
+using lumicord::testing::CModalAction;
 
 namespace {
 
@@ -46,18 +48,25 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Closes every modal dialog that opens while it watches (the page's own notes are answered
-// through the seam, so any dialog here is one the test did not expect) and keeps its class,
-// so a fault shows as a failed comparison instead of a test that waits forever.
+// Closes every modal dialog that stays open for half a second while it watches (the page's own
+// notes are answered through the seam, and a dialog the test expects is handled by its
+// CModalAction well before, so any dialog here is one the test did not expect) and keeps its
+// class, so a fault shows as a failed comparison instead of a test that waits forever.
 class ModalWatch : public QObject {
 public:
     ModalWatch() {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
+            if (dialog != m_open) {
+                m_open = dialog;
+                m_since.start();
+                return;
+            }
+            if (dialog == nullptr || m_since.elapsed() < 500)
                 return;
             seen << QString::fromLatin1(dialog->metaObject()->className());
             dialog->reject();
+            m_open = nullptr;
         });
         m_timer.start(20);
     }
@@ -65,6 +74,8 @@ public:
 
 private:
     QTimer m_timer;
+    QDialog* m_open = nullptr;
+    QElapsedTimer m_since;
 };
 
 // Hands the page's batch calls on to a recorder the test keeps (the page owns its target).
@@ -329,16 +340,13 @@ private slots:
                                            : m_folder->Write("chosen.png", "GIF89a? no.");
         bool cropOpened = false;
         bool pageHidden = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<CAvatarCropDlg*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
+        CModalAction<CAvatarCropDlg> action([&](CAvatarCropDlg& dialog) {
             pageHidden = !m_page->isVisible();
             cropOpened = true;
             if (crop == kCropOk)
-                dialog->OnApply();
+                dialog.OnApply();
             else
-                dialog->reject();
+                dialog.reject();
         });
         ModalWatch watch;
         if (!note.isEmpty())
@@ -380,15 +388,12 @@ private slots:
         ChooseLogo(logo);
         for (int answer : {kCropOk, kCropCancel}) {
             bool opened = false;
-            QTimer::singleShot(0, this, [&] {
-                auto* dialog = qobject_cast<CAvatarCropDlg*>(QApplication::activeModalWidget());
-                if (dialog == nullptr)
-                    return;
+            CModalAction<CAvatarCropDlg> action([&](CAvatarCropDlg& dialog) {
                 opened = true;
                 if (answer == kCropOk)
-                    dialog->OnApply();
+                    dialog.OnApply();
                 else
-                    dialog->reject();
+                    dialog.reject();
             });
             if (answer == kCropOk)
                 QTest::mouseClick(m_page->Button(kLogoName), Qt::LeftButton);

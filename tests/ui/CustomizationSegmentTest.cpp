@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 
+#include "ModalAction.h"
 #include "TestSkin.h"
 #include "VethSegment.h"
 #include "base/SettingsFile.h"
@@ -156,16 +157,16 @@ private slots:
         const QString largePath = QString::fromStdString((m_dir / "wide-logo.png").string());
         QVERIFY(large.save(largePath));
         bool cropped = false;
-        QTimer::singleShot(0, page, [&] {
-            auto* crop = qobject_cast<CAvatarCropDlg*>(QApplication::activeModalWidget());
-            QVERIFY(crop != nullptr);
-            QVERIFY(!page->isVisible());
-            crop->OnApply();
+        bool pageHidden = false;
+        CModalAction<CAvatarCropDlg> crop([&](CAvatarCropDlg& dialog) {
+            pageHidden = !page->isVisible();
+            dialog.OnApply();
             cropped = true;
         });
         CFileDialog::setNextFileName(largePath);
         QTest::mouseClick(page->Button(kChooseLogo), Qt::LeftButton);
         QVERIFY(cropped);
+        QVERIFY(pageHidden);
         QVERIFY(page->isVisible());
         const std::string logo = page->LogoPath();
         QVERIFY(logo != largePath.toStdString());
