@@ -76,7 +76,7 @@ std::string ShownArgument(const std::string& argument) {
 std::string InputFileProblem(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? "no such file" : SystemReason(errno);
+        return errno == ENOENT ? "no such file" : "cannot be read (" + SystemReason(errno) + ")";
     if (S_ISDIR(st.st_mode))
         return "is a folder, not a file";
     if (!S_ISREG(st.st_mode))
@@ -102,7 +102,7 @@ std::string OutputFileProblem(const std::string& path) {
         return {};
     }
     if (errno != ENOENT)
-        return SystemReason(errno);
+        return "cannot be written (" + SystemReason(errno) + ")";
     std::string parent = std::filesystem::path(path).parent_path().string();
     if (parent.empty())
         parent = ".";
@@ -116,7 +116,8 @@ std::string OutputFileProblem(const std::string& path) {
 std::string OutputFolderProblem(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? "no such folder" : SystemReason(errno);
+        return errno == ENOENT ? "no such folder"
+                               : "cannot be written into (" + SystemReason(errno) + ")";
     if (!S_ISDIR(st.st_mode))
         return "is not a folder";
     if (::access(path.c_str(), W_OK | X_OK) != 0)
