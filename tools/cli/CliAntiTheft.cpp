@@ -105,7 +105,7 @@ std::string AntiTheftUsage() {
            "                    the options given win over it\n"
            "Exit status: 0 every device succeeded, 1 some did not (\"Lockcode mismatch\" when a\n"
            "device refused the lock code), 2 bad usage or a field refused, 3 another copy of\n"
-           "the program is running, 4 adapter not usable.\n";
+           "the program is running, 4 adapter not usable or no capture rights.\n";
 }
 
 bool AntiTheftFieldsFrom(const AntiTheftOptions& o, AntiTheftFields& f, std::FILE* err) {

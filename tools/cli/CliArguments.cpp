@@ -159,9 +159,11 @@ std::string CliUsage(CliCommand command) {
                "                        (--all | MAC...)\n"
                "Scans, then sends to the MACs given or to every device found, follows the batch\n"
                "for up to 15 seconds and prints each device's statuses and result.\n"
-               "Exit status: 0 every device succeeded, 1 some did not, 2 bad usage,\n"
-               "3 another copy of the program is running, 4 adapter not usable,\n"
-               "5 the result store (data.mdb) could not be opened.\n";
+               "Every file is checked before the scan.\n"
+               "Exit status: 0 every device succeeded, 1 some did not, 2 bad usage or a file\n"
+               "missing, unreadable or empty, 3 another copy of the program is running,\n"
+               "4 adapter not usable or no capture rights, 5 the result store (data.mdb) could\n"
+               "not be opened.\n";
     case CliCommand::AntiTheft:
         return AntiTheftUsage();
     case CliCommand::Customize:

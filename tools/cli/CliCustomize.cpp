@@ -123,7 +123,7 @@ std::string CustomizeUsage() {
            "a device or a field is refused; the message is the page's.\n"
            "Exit status: 0 every device succeeded, 1 some did not, or the sheet was refused,\n"
            "2 bad usage or a file missing, unreadable or not fitting, 3 another copy of the\n"
-           "program is running, 4 adapter not usable.\n";
+           "program is running, 4 adapter not usable or no capture rights.\n";
 }
 
 int CheckCustomizeFiles(const CliOptions& o, bool& crop, std::FILE* err) {
