@@ -70,10 +70,21 @@ TEST(CliAntiTheft, FieldsFromOptionsOverATemplate) {
     const std::string file = folder.Write("Config.ini", "[On]\r\nACName=site ac\r\n"
                                                         "PrimaryDns=e.g. 8.8.8.8\r\n"
                                                         "SecondaryDns=9.9.9.9\r\nSwitchOn=1\r\n"
-                                                        "[Off]\r\nSwitchOn=0\r\n");
+                                                        "[Off]\r\nSwitchOn=0\r\nACName=" +
+                                                            std::string(600, 'o') +
+                                                            "\r\n"
+                                                            "[Long]\r\nSwitchOn=1\r\nACName=" +
+                                                            std::string(33, 'a') +
+                                                            "\r\n"
+                                                            "[Huge]\r\nSwitchOn=1\r\nACName=" +
+                                                            std::string(600, 'a') +
+                                                            "\r\nPrimaryDns=1.1.1.1\r\n"
+                                                            "[Dns]\r\nSwitchOn=1\r\nACName=a\r\n"
+                                                            "SecondaryDns=1234:5678:9abc::1\r\n");
     struct Case {
         std::vector<std::string> options;
-        std::string command; // empty: the template does not load
+        std::string command; // empty: the template is refused
+        std::string err = "";
     };
     const Case cases[] = {
         {{"--lock-code", "k", "--ac-name", "a"},
@@ -86,7 +97,22 @@ TEST(CliAntiTheft, FieldsFromOptionsOverATemplate) {
          R"({"Lockcode":"k","Enable":"0","ACName":"","DNS1":"0.0.0.0","DNS2":"0.0.0.0"})"},
         {{"--lock-code", "k", "--template", "Off"},
          R"({"Lockcode":"k","Enable":"0","ACName":"","DNS1":"0.0.0.0","DNS2":"0.0.0.0"})"},
-        {{"--lock-code", "k", "--template", "on"}, ""},
+        {{"--lock-code", "k", "--template", "on"}, "", "no template named on in " + file + "\n"},
+        // The template's values take the limits the options have.
+        {{"--lock-code", "k", "--template", "Long"},
+         "",
+         "template Long: its value for --ac-name has 33 characters; --ac-name takes at most 32\n"},
+        {{"--lock-code", "k", "--template", "Huge"},
+         "",
+         "template Huge: its value for --ac-name has 600 characters; --ac-name takes at most 32\n"},
+        {{"--lock-code", "k", "--template", "Dns"},
+         "",
+         "template Dns: its value for --dns2 has 17 characters; --dns2 takes at most 15\n"},
+        // A value replaced on the command line, or not sent, is not refused.
+        {{"--lock-code", "k", "--template", "Huge", "--ac-name", "b", "--dns2", "2.2.2.2"},
+         R"({"Lockcode":"k","Enable":"1","ACName":"b","DNS1":"1.1.1.1","DNS2":"2.2.2.2"})"},
+        {{"--lock-code", "k", "--template", "Huge", "--disable"},
+         R"({"Lockcode":"k","Enable":"0","ACName":"","DNS1":"0.0.0.0","DNS2":"0.0.0.0"})"},
     };
     for (const Case& c : cases) {
         CliOptions options;
@@ -100,10 +126,10 @@ TEST(CliAntiTheft, FieldsFromOptionsOverATemplate) {
         const bool loaded = AntiTheftFieldsFrom(options.antiTheft, fields, err);
         const std::string errText = ReadBackAndClose(err);
         EXPECT_EQ(loaded, !c.command.empty()) << c.command;
-        if (loaded)
+        if (loaded) {
             EXPECT_EQ(BuildAntiTheftCommand(fields), c.command);
-        else
-            EXPECT_EQ(errText, "no template named on in " + file + "\n");
+        }
+        EXPECT_EQ(errText, c.err);
     }
 }
 

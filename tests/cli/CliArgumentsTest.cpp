@@ -26,6 +26,10 @@ TEST(CliArguments, AcceptedForms) {
     EXPECT_TRUE(p.ok);
     EXPECT_EQ(p.options.command, CliCommand::Adapters);
 
+    p = Parse({"--version"});
+    EXPECT_TRUE(p.ok);
+    EXPECT_TRUE(p.options.version);
+
     p = Parse({"scan", "-i", "Local Ethernet (00:1A:2B:3C:4D:5E)", "--json"});
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.options.adapter, "Local Ethernet (00:1A:2B:3C:4D:5E)");
@@ -119,7 +123,14 @@ TEST(CliArguments, EveryBadArgumentGetsOneLine) {
           "--sheet needs --config FILE"}},
         {{"customize", "-i", "e", "--config", "c.txt", "--logo", std::string(260, 'l'), "--all"},
          {"Modify file is not .xml or .json file!",
-          "file path is longer than 259 bytes: " + std::string(260, 'l')}},
+          "file path is longer than 259 bytes: " + std::string(60, 'l') + "..."}},
+        // A long argument is echoed as a short prefix.
+        {{std::string(5000, 'c')}, {"unknown command: " + std::string(60, 'c') + "..."}},
+        {{"send", "-i", "e", "--config", "c", std::string(5000, 'm')},
+         {"not a MAC address: " + std::string(60, 'm') + "...",
+          "send needs MAC addresses or --all"}},
+        {{"scan", "-i", "e", "--" + std::string(5000, 'o')},
+         {"unknown option: --" + std::string(58, 'o') + "..."}},
         {{"customize", "-i", "e", "--logo", "l.png"},
          {"customize needs MAC addresses or --all, not both"}},
         {{"customize", "-i", "e", "--logo", "l.png", "--all", "02:00:00:00:00:01", "--out", "x"},

@@ -39,9 +39,10 @@ TEST(CliCustomizeFiles, EveryPathIsCheckedAndALogoTooLargeIsRefusedUnlessCropped
         {"", false, config, "", ExitOk, ""},
         {wide, true, config, sheet, ExitOk, "", true},
         {tall, true, "", "", ExitOk, "", true},
-        {dir + "none.png", false, config, "", ExitUsage, "logo not found: " + dir + "none.png\n"},
+        {dir + "none.png", false, config, "", ExitUsage,
+         "--logo " + dir + "none.png: no such file\n"},
         {dir + "folder.png", false, "", "", ExitUsage,
-         "cannot read the logo: " + dir + "folder.png\n"},
+         "--logo " + dir + "folder.png: is a folder, not a file\n"},
         {text, false, "", "", ExitUsage, "not a PNG, JPEG or BMP image: " + text + "\n"},
         {wide, false, config, "", ExitUsage,
          "the logo " + wide +
@@ -52,11 +53,11 @@ TEST(CliCustomizeFiles, EveryPathIsCheckedAndALogoTooLargeIsRefusedUnlessCropped
              " is 100 x 52 pixels, larger than 229 x 51: crop it, or give --crop-center to send "
              "its centre\n"},
         {fits, false, dir + "none.xml", "", ExitUsage,
-         "configuration not found: " + dir + "none.xml\n"},
+         "--config " + dir + "none.xml: no such file\n"},
         {fits, false, config, dir + "none.xls", ExitUsage,
-         "spreadsheet not found: " + dir + "none.xls\n"},
+         "--sheet " + dir + "none.xls: no such file\n"},
         {wide, true, dir + "none.json", "", ExitUsage,
-         "configuration not found: " + dir + "none.json\n"},
+         "--config " + dir + "none.json: no such file\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logo + " " + c.config + " " + c.sheet);

@@ -3,6 +3,7 @@
 #include "CliAntiTheft.h"
 
 #include "CliArguments.h"
+#include "CliChecks.h"
 #include "CliRunner.h"
 #include "CliSteps.h"
 #include "content/AntiTheftCommand.h"
@@ -29,6 +30,29 @@ const ValueOption kValueOptions[] = {
     {"--dns2", &AntiTheftOptions::dns2, kDnsLimit},
     {"--template", &AntiTheftOptions::templateName, 0},
 };
+
+// The template's values that the command line does not replace take the options' limits: a
+// value too long for the page's edit is refused, not sent.
+bool TemplateValuesFit(const AntiTheftOptions& o, const AntiTheftFields& f, std::FILE* err) {
+    const struct {
+        const std::optional<std::string>& given;
+        const std::u16string& loaded;
+        const char* option;
+        std::size_t limit;
+    } values[] = {{o.acName, f.acName, "--ac-name", kAcNameLimit},
+                  {o.dns1, f.primaryDns, "--dns1", kDnsLimit},
+                  {o.dns2, f.secondaryDns, "--dns2", kDnsLimit}};
+    for (const auto& value : values) {
+        if (value.given || value.loaded.size() <= value.limit)
+            continue;
+        std::fprintf(err,
+                     "template %s: its value for %s has %zu characters; %s takes at most %zu\n",
+                     ShownArgument(*o.templateName).c_str(), value.option, value.loaded.size(),
+                     value.option, value.limit);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -74,12 +98,14 @@ std::string AntiTheftUsage() {
            "  --confirm CODE    the lock code again; required unless the protection is off\n"
            "  --disable         protection off: only the lock code is sent\n"
            "  --ac-name NAME    the AC name (at most 32 characters); turns protection on\n"
-           "  --dns1, --dns2 ADDR  DNS servers, IPv4 or IPv6; an omitted one is sent as 0.0.0.0\n"
+           "  --dns1, --dns2 ADDR  DNS servers, at most 15 characters: an IPv4 address\n"
+           "                    (8.8.8.8) or a short IPv6 form (2001:db8::1); an omitted one is\n"
+           "                    sent as 0.0.0.0\n"
            "  --template NAME   the protection switch, AC name and DNS of a saved template;\n"
            "                    the options given win over it\n"
            "Exit status: 0 every device succeeded, 1 some did not (\"Lockcode mismatch\" when a\n"
            "device refused the lock code), 2 bad usage or a field refused, 3 another copy of\n"
-           "the program is running, 4 adapter not usable.\n";
+           "the program is running, 4 adapter not usable or no capture rights.\n";
 }
 
 bool AntiTheftFieldsFrom(const AntiTheftOptions& o, AntiTheftFields& f, std::FILE* err) {
@@ -94,8 +120,8 @@ bool AntiTheftFieldsFrom(const AntiTheftOptions& o, AntiTheftFields& f, std::FIL
         }
         const std::vector<std::string> names = ini.SectionNames();
         if (std::find(names.begin(), names.end(), *o.templateName) == names.end()) {
-            std::fprintf(err, "no template named %s in %s\n", o.templateName->c_str(),
-                         path.c_str());
+            std::fprintf(err, "no template named %s in %s\n",
+                         ShownArgument(*o.templateName).c_str(), ShownArgument(path).c_str());
             return false;
         }
         LoadTemplate(ini, *o.templateName, f);
@@ -105,6 +131,8 @@ bool AntiTheftFieldsFrom(const AntiTheftOptions& o, AntiTheftFields& f, std::FIL
         f.switchOn = true;
     if (o.disable)
         f.switchOn = false;
+    if (o.templateName && f.switchOn && !TemplateValuesFit(o, f, err))
+        return false;
     f.lockCode = Utf8ToUtf16(o.lockCode.value_or(""));
     f.confirmLockCode = Utf8ToUtf16(o.confirm.value_or(""));
     if (o.acName)
@@ -116,17 +144,24 @@ bool AntiTheftFieldsFrom(const AntiTheftOptions& o, AntiTheftFields& f, std::FIL
     return true;
 }
 
-int RunAntiTheft(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store,
-                 std::FILE* out, std::FILE* err, const CliTimings& timings) {
+int AntiTheftCommandFrom(const AntiTheftOptions& o, std::string& command, std::FILE* err) {
     AntiTheftFields fields;
-    if (!AntiTheftFieldsFrom(o.antiTheft, fields, err))
+    if (!AntiTheftFieldsFrom(o, fields, err))
         return ExitUsage;
     const AntiTheftVerdict verdict = ValidateInputs(fields);
     if (!verdict.ok) {
         std::fprintf(err, "%s\n", Utf16ToUtf8(verdict.message).c_str());
         return ExitUsage;
     }
-    const std::string command = BuildAntiTheftCommand(fields);
+    command = BuildAntiTheftCommand(fields);
+    return ExitOk;
+}
+
+int RunAntiTheft(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store,
+                 std::FILE* out, std::FILE* err, const CliTimings& timings) {
+    std::string command;
+    if (const int code = AntiTheftCommandFrom(o.antiTheft, command, err))
+        return code;
 
     std::vector<std::string> targets;
     bool allFound = false;

@@ -41,6 +41,10 @@ std::string AntiTheftUsage();
 // with a line on `err` when the template cannot be read.
 bool AntiTheftFieldsFrom(const AntiTheftOptions& o, AntiTheftFields& fields, std::FILE* err);
 
+// The anti-theft command the options give, once the fields (those of the template too) pass
+// the page's checks. ExitUsage with the refusal on `err` when not.
+int AntiTheftCommandFrom(const AntiTheftOptions& o, std::string& command, std::FILE* err);
+
 int RunAntiTheft(const CliOptions& options, AcTransmitManage& manager, CSqlManagement& store,
                  std::FILE* out, std::FILE* err, const CliTimings& timings);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CliChecks.h"
 #include "CliContent.h"
 #include "CliCustomize.h"
 #include "link/MacText.h"
@@ -53,7 +54,7 @@ void CheckSendOptions(CliOptions& o, std::vector<std::string>& errors) {
     for (const std::string* path : {&o.logoPath, &o.configPath})
         if (path->size() >= kJobPathSize)
             errors.push_back("file path is longer than " + std::to_string(kJobPathSize - 1) +
-                             " bytes: " + *path);
+                             " bytes: " + ShownArgument(*path));
     if (o.all && !o.macs.empty())
         errors.push_back("--all cannot be combined with MAC addresses");
     if (!o.all && o.macs.empty())
@@ -71,8 +72,10 @@ bool ParseCliArguments(const std::vector<std::string>& args, CliOptions& o,
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help")
             o.help = true;
+        else if (arg == "--version")
+            o.version = true;
         else if ((o.command = CommandNamed(arg)) == CliCommand::None)
-            errors.push_back("unknown command: " + arg);
+            errors.push_back("unknown command: " + ShownArgument(arg));
         if (!errors.empty())
             return false;
     }
@@ -108,18 +111,18 @@ bool ParseCliArguments(const std::vector<std::string>& args, CliOptions& o,
             o.all = true;
         } else if (antiTheft && TakeAntiTheftOption(args, i, o.antiTheft, errors)) {
         } else if (!arg.empty() && arg[0] == '-') {
-            errors.push_back("unknown option: " + arg);
+            errors.push_back("unknown option: " + ShownArgument(arg));
         } else if (!sends) {
-            errors.push_back("unexpected argument: " + arg);
+            errors.push_back("unexpected argument: " + ShownArgument(arg));
         } else if (const auto mac = ParseMacText(arg)) {
             const std::string text = MacText(*mac);
             if (std::find(o.macs.begin(), o.macs.end(), text) == o.macs.end())
                 o.macs.push_back(text);
         } else {
-            errors.push_back("not a MAC address: " + arg);
+            errors.push_back("not a MAC address: " + ShownArgument(arg));
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return errors.empty();
     if (o.command == CliCommand::None)
         errors.push_back(
@@ -156,9 +159,11 @@ std::string CliUsage(CliCommand command) {
                "                        (--all | MAC...)\n"
                "Scans, then sends to the MACs given or to every device found, follows the batch\n"
                "for up to 15 seconds and prints each device's statuses and result.\n"
-               "Exit status: 0 every device succeeded, 1 some did not, 2 bad usage,\n"
-               "3 another copy of the program is running, 4 adapter not usable,\n"
-               "5 the result store (data.mdb) could not be opened.\n";
+               "Every file is checked before the scan.\n"
+               "Exit status: 0 every device succeeded, 1 some did not, 2 bad usage or a file\n"
+               "missing, unreadable or empty, 3 another copy of the program is running,\n"
+               "4 adapter not usable or no capture rights, 5 the result store (data.mdb) could\n"
+               "not be opened.\n";
     case CliCommand::AntiTheft:
         return AntiTheftUsage();
     case CliCommand::Customize:
@@ -178,7 +183,8 @@ std::string CliUsage(CliCommand command) {
            "  sheet      write the per-device spreadsheet for a configuration file\n"
            "  configs    write per-device configuration files from the spreadsheet\n"
            "  customize  send a logo and per-device configurations, as the customization page\n"
-           "Run from the program directory's copy; `lumicord-cli COMMAND --help` for more.\n";
+           "Run from the program directory's copy; `lumicord-cli COMMAND --help` for more,\n"
+           "`lumicord-cli --version` for the version.\n";
 }
 
 } // namespace lumicord::cli

@@ -13,7 +13,8 @@ enum class CliCommand { None, Adapters, Scan, Send, Sheet, Configs, AntiTheft, C
 struct CliOptions {
     CliCommand command = CliCommand::None;
     bool help = false;
-    std::string adapter; // interface name or display text
+    bool version = false; // --version: print the version and nothing else
+    std::string adapter;  // interface name or display text
     bool json = false;
     std::string logoPath;
     std::string configPath;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CliChecks.h"
 #include "CliSteps.h"
 
 #include "content/DeviceSheet.h"
@@ -42,7 +43,7 @@ bool ReadSummary(DeviceContent& content, const std::string& path, std::FILE* err
     if (KindOf(path) == ConfigKind::Xml) {
         if (ReadXmlSummary(content.summary, path))
             return true;
-        std::fprintf(err, "Failed to open the XML file: %s\n", path.c_str());
+        std::fprintf(err, "Failed to open the XML file: %s\n", ShownArgument(path).c_str());
         return false;
     }
     std::string error;
@@ -103,13 +104,13 @@ bool ParseContentArguments(const std::vector<std::string>& args, std::size_t fro
         else if (sheet && (arg == "-i" || arg == "--interface"))
             target = &o.adapter;
         else if (!arg.empty() && arg[0] == '-')
-            errors.push_back("unknown option: " + arg);
+            errors.push_back("unknown option: " + ShownArgument(arg));
         else if (const auto mac = ParseMacText(arg)) {
             const std::string text = MacText(*mac);
             if (std::find(o.macs.begin(), o.macs.end(), text) == o.macs.end())
                 o.macs.push_back(text);
         } else {
-            errors.push_back("not a MAC address: " + arg);
+            errors.push_back("not a MAC address: " + ShownArgument(arg));
         }
         if (target != nullptr) {
             if (i + 1 >= args.size())

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CliChecks.h"
 #include "CliContent.h"
 #include "CliSteps.h"
 #include "content/CustomizeApply.h"
@@ -19,21 +20,6 @@ namespace {
 
 std::string DataFolder(const CliOptions& o) {
     return o.dataFolder.empty() ? ProgramDirectory() : o.dataFolder;
-}
-
-// Whether `path` names a file whose bytes can be read; a line naming it on `err` when not.
-bool Readable(const char* what, const std::string& path, std::FILE* err) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        std::fprintf(err, "%s not found: %s\n", what, path.c_str());
-        return false;
-    }
-    const std::ifstream file(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !file) {
-        std::fprintf(err, "cannot read the %s: %s\n", what, path.c_str());
-        return false;
-    }
-    return true;
 }
 
 // The sheet's rows for `macs`, in their order: each device's own row, matched by MAC (by
@@ -84,13 +70,13 @@ bool ParseCustomizeArguments(const std::vector<std::string>& args, std::size_t f
         else if (arg == "--all")
             o.all = true;
         else if (!arg.empty() && arg[0] == '-')
-            errors.push_back("unknown option: " + arg);
+            errors.push_back("unknown option: " + ShownArgument(arg));
         else if (const auto mac = ParseMacText(arg)) {
             const std::string text = MacText(*mac);
             if (std::find(o.macs.begin(), o.macs.end(), text) == o.macs.end())
                 o.macs.push_back(text);
         } else {
-            errors.push_back("not a MAC address: " + arg);
+            errors.push_back("not a MAC address: " + ShownArgument(arg));
         }
         if (target != nullptr) {
             if (i + 1 >= args.size())
@@ -113,7 +99,7 @@ bool ParseCustomizeArguments(const std::vector<std::string>& args, std::size_t f
         errors.push_back("Modify file is not .xml or .json file!");
     if (o.logoPath.size() >= kJobPathSize)
         errors.push_back("file path is longer than " + std::to_string(kJobPathSize - 1) +
-                         " bytes: " + o.logoPath);
+                         " bytes: " + ShownArgument(o.logoPath));
     if (o.all == !o.macs.empty())
         errors.push_back("customize needs MAC addresses or --all, not both");
     return errors.empty();
@@ -137,17 +123,18 @@ std::string CustomizeUsage() {
            "a device or a field is refused; the message is the page's.\n"
            "Exit status: 0 every device succeeded, 1 some did not, or the sheet was refused,\n"
            "2 bad usage or a file missing, unreadable or not fitting, 3 another copy of the\n"
-           "program is running, 4 adapter not usable.\n";
+           "program is running, 4 adapter not usable or no capture rights.\n";
 }
 
 int CheckCustomizeFiles(const CliOptions& o, bool& crop, std::FILE* err) {
     crop = false;
     if (!o.logoPath.empty()) {
-        if (!Readable("logo", o.logoPath, err))
+        if (!CheckInputFile("--logo", o.logoPath, err))
             return ExitUsage;
         const std::optional<LogoSize> size = LogoImageSize(o.logoPath);
         if (!size) {
-            std::fprintf(err, "not a PNG, JPEG or BMP image: %s\n", o.logoPath.c_str());
+            std::fprintf(err, "not a PNG, JPEG or BMP image: %s\n",
+                         ShownArgument(o.logoPath).c_str());
             return ExitUsage;
         }
         crop = size->width > kLogoWidth || size->height > kLogoHeight;
@@ -155,13 +142,14 @@ int CheckCustomizeFiles(const CliOptions& o, bool& crop, std::FILE* err) {
             std::fprintf(err,
                          "the logo %s is %d x %d pixels, larger than %d x %d: crop it, or give "
                          "--crop-center to send its centre\n",
-                         o.logoPath.c_str(), size->width, size->height, kLogoWidth, kLogoHeight);
+                         ShownArgument(o.logoPath).c_str(), size->width, size->height, kLogoWidth,
+                         kLogoHeight);
             return ExitUsage;
         }
     }
-    if (!o.configPath.empty() && !Readable("configuration", o.configPath, err))
+    if (!o.configPath.empty() && !CheckInputFile("--config", o.configPath, err))
         return ExitUsage;
-    if (!o.sheetPath.empty() && !Readable("spreadsheet", o.sheetPath, err))
+    if (!o.sheetPath.empty() && !CheckInputFile("--sheet", o.sheetPath, err))
         return ExitUsage;
     return ExitOk;
 }

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 
 #include "CliAntiTheft.h"
+#include "CliChecks.h"
 #include "CliSteps.h"
 
 #include <cstring>
@@ -217,6 +218,8 @@ int RunSend(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& stor
 
 int RunCli(const CliOptions& options, AcTransmitManage& manager, CSqlManagement& store,
            std::FILE* out, std::FILE* err, const CliTimings& timings) {
+    if (const int code = CheckBeforeRun(options, manager, err))
+        return code;
     switch (options.command) {
     case CliCommand::Adapters:
         return RunAdapters(manager, out);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "CliArguments.h"
+#include "CliChecks.h"
 #include "CliRunner.h"
 #include "link/AcTransmitManage.h"
 #include "platform/ProgramDirectory.h"
+#include "platform/ProgramVersion.h"
 #include "platform/SingleInstanceLock.h"
 #include "records/CSqlManagement.h"
 #include "records/ResultLog.h"
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumicord-cli: %s\n", line.c_str());
         std::fprintf(stderr, "Try 'lumicord-cli --help'.\n");
         return ExitUsage;
+    }
+    if (options.version) {
+        std::printf("lumicord-cli %s\n", ProgramVersion());
+        return ExitOk;
     }
     if (options.help) {
         std::fputs(CliUsage(options.command).c_str(), stdout);
@@ -48,6 +54,7 @@ int main(int argc, char** argv) {
         CResultLog resultLog(ProgramDirectory() + "Log/");
         AcTransmitManage manager(store, resultLog);
         exitCode = RunCli(options, manager, store, stdout, stderr);
+        NoteEmptyScan(options, manager, exitCode, stderr);
         // Transfers end before the manager's threads, and both before the store goes.
         manager.StopTransfers(std::chrono::seconds(2));
         manager.StopThreads();

@@ -5,12 +5,17 @@
 
 #include "SimEngine.h"
 #include "SimOptions.h"
+#include "platform/ProgramVersion.h"
 
 int main(int argc, char** argv) {
     using namespace lumicord::devsim;
     SimOptions options;
     std::vector<std::string> errors;
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("lumicord-devsim %s\n", lumicord::ProgramVersion());
+        return 0;
+    }
     if (!ParseSimOptions(args, options, errors)) {
         for (const std::string& line : errors)
             std::fprintf(stderr, "lumicord-devsim: %s\n", line.c_str());

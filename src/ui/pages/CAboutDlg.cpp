@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QLabel>
 
+#include "platform/ProgramVersion.h"
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/CTStaticGdiplus.h"
 
@@ -10,6 +11,7 @@ namespace lumicord {
 namespace {
 constexpr int kTemplate = 100;
 constexpr int kIcon = 1000;
+constexpr int kVersion = 1100;
 constexpr int kOk = 1;
 } // namespace
 
@@ -18,6 +20,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CTDialog(kTemplate, parent) {
     setWindowIcon(icon);
     if (auto* picture = ControlAs<QLabel>(kIcon))
         picture->setPixmap(icon.pixmap(32, 32));
+    if (auto* version = ControlAs<CTStaticGdiplus>(kVersion))
+        version->SetText(QStringLiteral("Application，%1 版").arg(ProgramVersion()));
     for (auto* label : findChildren<CTStaticGdiplus*>())
         label->SetTextColor(0x000000);
     if (auto* ok = ControlAs<CTButtonPicture>(kOk)) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "link/AcTransmitManage.h"
+#include "platform/CaptureRights.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/QtText.h"
 
@@ -29,11 +30,9 @@ void GrowMessage(CNoteDlg& note, int extra) {
 } // namespace
 
 QString CaptureFailureText(const QString& device, const QString& why) {
-    const QString program = QCoreApplication::applicationFilePath();
-    return QStringLiteral(
-               "Cannot capture on %1: %2\n\nRun Lumicord as root, or give it the capture "
-               "rights once:\nsudo setcap cap_net_raw,cap_net_admin+eip %3")
-        .arg(device.isEmpty() ? QStringLiteral("the adapter") : device, why, program);
+    return QString::fromStdString(
+        lumicord::CaptureFailureText(device.toStdString(), why.toStdString(),
+                                     QCoreApplication::applicationFilePath().toStdString()));
 }
 
 bool CheckCaptureUsable(const AcTransmitManage& manager, QWidget* owner) {
