@@ -157,7 +157,7 @@ void AcTransmitManage::CaptureThread(std::string device, MacAddress adapterMac, 
             LinkFrame frame;
             const ReceiveResult received = endpoint->Receive(frame);
             if (received == ReceiveResult::Frame) {
-                HandleCaptured(frame);
+                HandleCaptured(frame, adapterMac);
                 continue;
             }
             if (received == ReceiveResult::Error) {
@@ -171,10 +171,14 @@ void AcTransmitManage::CaptureThread(std::string device, MacAddress adapterMac, 
     --m_runningThreads;
 }
 
-void AcTransmitManage::HandleCaptured(const LinkFrame& frame) {
+void AcTransmitManage::HandleCaptured(const LinkFrame& frame, const MacAddress& adapterMac) {
     const std::uint16_t msgType = frame.msg_type.get();
     const std::uint16_t opCode = frame.op_code.get();
     if (msgType == MsgDiscover && opCode == OpReply) {
+        MacAddress source;
+        std::memcpy(source.data(), frame.src_mac, source.size());
+        if (!IsDeviceAddress(source, adapterMac))
+            return;
         m_replies.Push(frame);
         m_newReply->Set();
         return;

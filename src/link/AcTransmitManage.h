@@ -74,7 +74,7 @@ private:
     void CaptureThread(std::string device, MacAddress adapterMac, int stopFd,
                        CAutoResetEvent* listening);
     void DispatchThread(CAutoResetEvent* newReply);
-    void HandleCaptured(const LinkFrame& frame);
+    void HandleCaptured(const LinkFrame& frame, const MacAddress& adapterMac);
     void HandleDiscoveryReply(const LinkFrame& reply);
 
     CSqlManagement& m_store;
