@@ -42,8 +42,9 @@ template <class Routine> bool StartThread(std::thread& thread, Routine routine) 
 
 } // namespace
 
-AcTransmitManage::AcTransmitManage(CSqlManagement& store, CResultLog& resultLog)
-    : m_store(store), m_resultLog(resultLog), m_transfers(store) {
+AcTransmitManage::AcTransmitManage(CSqlManagement& store, CResultLog& resultLog,
+                                   std::size_t maxDevices)
+    : m_store(store), m_resultLog(resultLog), m_devices(maxDevices), m_transfers(store) {
     // Every running transfer keeps its file open: a thousand of them need more descriptors
     // than the usual soft limit of 1024.
     RaiseOpenFileLimit();
@@ -179,8 +180,8 @@ void AcTransmitManage::HandleCaptured(const LinkFrame& frame, const MacAddress& 
         std::memcpy(source.data(), frame.src_mac, source.size());
         if (!IsDeviceAddress(source, adapterMac))
             return;
-        m_replies.Push(frame);
-        m_newReply->Set();
+        if (m_replies.Push(frame))
+            m_newReply->Set();
         return;
     }
     const std::optional<LinkOutcome> outcome = OutcomeOf(msgType, opCode);

@@ -11,6 +11,7 @@
 #include <json/json.h>
 
 #include "CliRunner.h"
+#include "CliSteps.h"
 #include "ManagerSegment.h"
 #include "ShellRun.h"
 #include "content/XlsBook.h"
@@ -229,4 +230,46 @@ TEST_F(CliSegment, SendFollowsASlowTransferToItsEndWhateverANeighbourReports) {
     std::replace(saved.begin(), saved.end(), ':', '-');
     EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(OutDir() / saved) == bytes; }, 5s))
         << "the device did not receive the whole file";
+}
+
+// A scan that finds more devices than the list holds lists as many as it holds and says so.
+TEST_F(CliSegment, ScanListsAtMostTheDeviceLimitAndSaysSo) {
+    StartSimulator({"-n", "5"});
+    ASSERT_TRUE(DiscoverAll(5)); // the simulator is up
+    m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log, 3);
+    const ToolRun run = Cli({"scan", "-i", CVethSegment::AppInterface()});
+    EXPECT_EQ(run.code, ExitOk);
+    EXPECT_EQ(CountLines(run.out), 3) << run.out;
+    EXPECT_EQ(run.err, "device list full: 3 devices listed, replies of further devices ignored\n");
+    EXPECT_EQ(RowCount(), 3);
+}
+
+// The final report comes from one listing: lines in the order asked for, a device without a
+// row reported as not started, rows of other devices left out.
+TEST(CliReport, OneLinePerTargetFromOneListing) {
+    DeviceListing listing;
+    const auto add = [&](const char* mac, int para, int antiTheft) {
+        ap_info_stu row{};
+        std::snprintf(row.mac, sizeof row.mac, "%s", mac);
+        row.para_status = para;
+        row.logo_status = WaitOperate;
+        row.antitheft_status = antiTheft;
+        listing.rows.push_back(row);
+    };
+    add("02:00:00:00:00:01", OperateSuccess, WaitOperate);
+    add("02:00:00:00:00:02", WaitOperate, LockcodeMismatch);
+    add("02:00:00:00:00:03", OperateFail, WaitOperate);
+    std::FILE* out = std::tmpfile();
+    EXPECT_FALSE(
+        ReportBatch(listing, {"02:00:00:00:00:02", "02:00:00:00:00:01", "02:00:00:00:00:09"}, out));
+    EXPECT_EQ(ReadBackAndClose(out),
+              "02:00:00:00:00:02\tconfig: Wait operate\tlogo: Wait operate\tanti-theft: "
+              "Lockcode mismatch\tresult: failed\n"
+              "02:00:00:00:00:01\tconfig: Operate success\tlogo: Wait operate\tanti-theft: Wait "
+              "operate\tresult: success\n"
+              "02:00:00:00:00:09\tconfig: Wait operate\tlogo: Wait operate\tanti-theft: Wait "
+              "operate\tresult: not started\n");
+    out = std::tmpfile();
+    EXPECT_TRUE(ReportBatch(listing, {"02:00:00:00:00:01"}, out));
+    std::fclose(out);
 }

@@ -58,6 +58,15 @@ int CountRows(CSqlManagement& store) {
     return store.CountDevices().rows;
 }
 
+// Says so when the scan found more devices than the list holds: those beyond were not listed.
+void NoteFullDeviceList(const AcTransmitManage& manager, std::FILE* err) {
+    if (manager.DevicesRefused() > 0)
+        std::fprintf(err,
+                     "device list full: %zu devices listed, replies of further devices "
+                     "ignored\n",
+                     manager.MaxDevices());
+}
+
 } // namespace
 
 // Makes `wanted` (an interface name or a display text) the link's adapter.
@@ -102,6 +111,7 @@ int ScanForTargets(const CliOptions& o, AcTransmitManage& manager, CSqlManagemen
     if (!ChooseAdapterNamed(manager, o.adapter, err))
         return ExitAdapter;
     Scan(manager, store, timings);
+    NoteFullDeviceList(manager, err);
     const std::vector<ap_discover_stu> devices = manager.Devices();
     std::vector<std::string> missing;
     targets.clear();
@@ -132,6 +142,8 @@ namespace {
 // outcome frames that follow a transfer's last acknowledgement.
 constexpr int kOutcomeWaitSeconds = 3;
 
+} // namespace
+
 // One line per device of the batch, in the order asked for, from one listing of the store.
 bool ReportBatch(const DeviceListing& listing, const std::vector<std::string>& targets,
                  std::FILE* out) {
@@ -149,8 +161,6 @@ bool ReportBatch(const DeviceListing& listing, const std::vector<std::string>& t
     }
     return allSucceeded;
 }
-
-} // namespace
 
 int FollowBatch(CSqlManagement& store, const AcTransmitManage& manager,
                 const std::vector<std::string>& targets, bool allFound, std::FILE* out,
@@ -187,6 +197,7 @@ int RunScan(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& stor
     if (!ChooseAdapterNamed(manager, o.adapter, err))
         return ExitAdapter;
     Scan(manager, store, timings);
+    NoteFullDeviceList(manager, err);
     const std::vector<ap_discover_stu> devices = manager.Devices();
     if (o.json)
         std::fputs("[", out);

@@ -8,6 +8,7 @@
 
 #include "CliArguments.h"
 #include "CliRunner.h"
+#include "records/CSqlManagement.h"
 
 namespace lumicord {
 class AcTransmitManage;
@@ -28,6 +29,11 @@ void Scan(AcTransmitManage& manager, CSqlManagement& store, const CliTimings& ti
 int ScanForTargets(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& store,
                    std::FILE* err, const CliTimings& timings, std::vector<std::string>& targets,
                    bool& allFound);
+
+// One line per device of the batch, in the order asked for, from one listing of the store: its
+// statuses and combined result. True when every device succeeded.
+bool ReportBatch(const DeviceListing& listing, const std::vector<std::string>& targets,
+                 std::FILE* out);
 
 // Follows the batch as the devices page does and then on until every transfer has ended, then
 // prints each device's statuses and result from one listing of the store. ExitOk when every
