@@ -42,8 +42,9 @@ template <class Routine> bool StartThread(std::thread& thread, Routine routine) 
 
 } // namespace
 
-AcTransmitManage::AcTransmitManage(CSqlManagement& store, CResultLog& resultLog)
-    : m_store(store), m_resultLog(resultLog), m_transfers(store) {
+AcTransmitManage::AcTransmitManage(CSqlManagement& store, CResultLog& resultLog,
+                                   std::size_t maxDevices)
+    : m_store(store), m_resultLog(resultLog), m_devices(maxDevices), m_transfers(store) {
     // Every running transfer keeps its file open: a thousand of them need more descriptors
     // than the usual soft limit of 1024.
     RaiseOpenFileLimit();
@@ -157,7 +158,7 @@ void AcTransmitManage::CaptureThread(std::string device, MacAddress adapterMac, 
             LinkFrame frame;
             const ReceiveResult received = endpoint->Receive(frame);
             if (received == ReceiveResult::Frame) {
-                HandleCaptured(frame);
+                HandleCaptured(frame, adapterMac);
                 continue;
             }
             if (received == ReceiveResult::Error) {
@@ -171,12 +172,16 @@ void AcTransmitManage::CaptureThread(std::string device, MacAddress adapterMac, 
     --m_runningThreads;
 }
 
-void AcTransmitManage::HandleCaptured(const LinkFrame& frame) {
+void AcTransmitManage::HandleCaptured(const LinkFrame& frame, const MacAddress& adapterMac) {
     const std::uint16_t msgType = frame.msg_type.get();
     const std::uint16_t opCode = frame.op_code.get();
     if (msgType == MsgDiscover && opCode == OpReply) {
-        m_replies.Push(frame);
-        m_newReply->Set();
+        MacAddress source;
+        std::memcpy(source.data(), frame.src_mac, source.size());
+        if (!IsDeviceAddress(source, adapterMac))
+            return;
+        if (m_replies.Push(frame))
+            m_newReply->Set();
         return;
     }
     const std::optional<LinkOutcome> outcome = OutcomeOf(msgType, opCode);

@@ -30,7 +30,9 @@ class CSqlManagement;
 
 class AcTransmitManage {
 public:
-    AcTransmitManage(CSqlManagement& store, CResultLog& resultLog);
+    // `maxDevices` bounds the devices one scan lists (and enters into the store).
+    AcTransmitManage(CSqlManagement& store, CResultLog& resultLog,
+                     std::size_t maxDevices = kMaxDevices);
     ~AcTransmitManage();
     AcTransmitManage(const AcTransmitManage&) = delete;
     AcTransmitManage& operator=(const AcTransmitManage&) = delete;
@@ -67,6 +69,11 @@ public:
     const char* CaptureDeviceName() const { return m_captureDevice; }
     const MacAddress& AdapterMac() const { return m_adapterMac; }
     std::vector<ap_discover_stu> Devices() const { return m_devices.Snapshot(); }
+    // Replies of further devices turned away since ClearDevices because the list was full.
+    std::size_t DevicesRefused() const { return m_devices.Refused(); }
+    std::size_t MaxDevices() const { return m_devices.Capacity(); }
+    // Replies dropped because a burst outran the dispatch thread (they answer again).
+    std::size_t RepliesDropped() const { return m_replies.Dropped(); }
     // Link threads running now (0, or 2 after a successful Init); for tests and tools.
     int RunningLinkThreads() const { return m_runningThreads.load(); }
 
@@ -74,7 +81,7 @@ private:
     void CaptureThread(std::string device, MacAddress adapterMac, int stopFd,
                        CAutoResetEvent* listening);
     void DispatchThread(CAutoResetEvent* newReply);
-    void HandleCaptured(const LinkFrame& frame);
+    void HandleCaptured(const LinkFrame& frame, const MacAddress& adapterMac);
     void HandleDiscoveryReply(const LinkFrame& reply);
 
     CSqlManagement& m_store;

@@ -26,4 +26,10 @@ ap_discover_stu DiscoveredDevice(const std::string& mac, const std::string& foun
     return device;
 }
 
+bool IsDeviceAddress(const MacAddress& source, const MacAddress& adapterMac) {
+    const bool group = (source[0] & 0x01) != 0;
+    const bool zero = source == MacAddress{};
+    return !group && !zero && source != adapterMac;
+}
+
 } // namespace lumicord

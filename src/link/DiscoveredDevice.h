@@ -13,4 +13,9 @@ namespace lumicord {
 ap_discover_stu DiscoveredDevice(const std::string& mac, const std::string& foundTime,
                                  const LinkFrame& reply);
 
+// False for a source address no device can have: a group address (broadcast or multicast),
+// all zeros, or the adapter's own. A reply from one is not a device, and sending to it would
+// reach every station on the segment.
+bool IsDeviceAddress(const MacAddress& source, const MacAddress& adapterMac);
+
 } // namespace lumicord

@@ -6,11 +6,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+
+#include <json/json.h>
 
 #include "CliRunner.h"
+#include "CliSteps.h"
 #include "ManagerSegment.h"
 #include "ShellRun.h"
 #include "content/XlsBook.h"
+#include "link/LinkEndpoint.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SingleInstanceLock.h"
 
@@ -154,4 +159,117 @@ TEST_F(CliSegment, SheetCarriesWhatEachDeviceReported) {
     for (std::uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(cells.ReadStr(1, ssid5 + i), expected[i]);
     EXPECT_EQ(cells.ReadStr(2, ssid5 + 2), u"lab-0001");
+}
+
+// A device's texts cannot forge output: a line feed and a tab in an SSID stay inside its field,
+// and bytes that are not UTF-8 leave the JSON valid (each such byte becomes U+FFFD).
+TEST_F(CliSegment, ScanOutputHoldsWhateverTheDeviceReports) {
+    StartSimulator({"-n", "1", "--ssid2", "evil\n02:00:00:00:00:99\tfake", "--ssid5", "caf\xE9",
+                    "--key2", "k\x1B[2J"});
+    ASSERT_TRUE(DiscoverAll(1));
+    ToolRun run = Cli({"scan", "-i", CVethSegment::AppInterface()});
+    EXPECT_EQ(run.code, ExitOk);
+    EXPECT_EQ(run.out, DeviceMacText(1) +
+                           "\tevil\\n02:00:00:00:00:99\\tfake\tcaf\\xE9\tk\\x1B[2J\tkey5-0001\n");
+
+    run = Cli({"scan", "-i", CVethSegment::AppInterface(), "--json"});
+    EXPECT_EQ(run.code, ExitOk);
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    ASSERT_TRUE(reader->parse(run.out.data(), run.out.data() + run.out.size(), &root, &errors))
+        << errors << run.out;
+    ASSERT_EQ(root.size(), 1u);
+    EXPECT_EQ(root[0]["ssid2"].asString(), "evil\n02:00:00:00:00:99\tfake");
+    EXPECT_EQ(root[0]["ssid5"].asString(), "caf\xEF\xBF\xBD");
+    EXPECT_EQ(root[0]["wpakey2"].asString(), "k\x1B[2J");
+    EXPECT_EQ(run.out.find('\xE9'), std::string::npos);
+}
+
+// A transfer that outlasts the devices page's 15 seconds (a slow device) is followed to its end,
+// and a failure that a device outside the batch reports meanwhile neither ends the batch nor
+// counts for it.
+TEST_F(CliSegment, SendFollowsASlowTransferToItsEndWhateverANeighbourReports) {
+    StartSimulator({"-n", "2", "--fault", "ack-delay=100@1"});
+    ASSERT_TRUE(DiscoverAll(2));
+    const std::string config = (m_dir / "big.xml").string();
+    const std::string bytes = PatternBytes(30 * 1024, 4);
+    WriteWholeFile(config, bytes);
+    const std::string target = DeviceMacText(1);
+
+    // The neighbour's forged "config failed", once the target's transfer runs.
+    std::thread neighbour([&] {
+        ap_info_stu row;
+        if (!WaitFor([&] { return Row(target, row) && row.para_status == Operating; }, 10s))
+            return;
+        auto wire =
+            CLinkEndpoint::Open(CVethSegment::DeviceInterface(), 1, EndpointUse::TransferPath);
+        if (!wire)
+            return;
+        LinkFrame outcome = BuildFrameTemplate(CVethSegment::AppMac(), DeviceMacOf(2));
+        outcome.msg_type.set(MsgConfigFile);
+        outcome.op_code.set(OpConfigFail);
+        wire->Send(outcome);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const ToolRun run =
+        Cli({"send", "-i", CVethSegment::AppInterface(), "--config", config, target});
+    const auto took = std::chrono::steady_clock::now() - start;
+    neighbour.join();
+    ap_info_stu row;
+    ASSERT_TRUE(Row(DeviceMacText(2), row));
+    EXPECT_EQ(row.para_status, OperateFail); // the forged outcome did arrive
+    EXPECT_EQ(run.code, ExitOk) << run.out << run.err;
+    EXPECT_EQ(run.out, target + "\tconfig: Operate success\tlogo: Wait operate\tanti-theft: "
+                                "Wait operate\tresult: success\n");
+    // 30 chunks, each acknowledged 100 ms late: longer than the 1.5 s follow of these timings.
+    EXPECT_GT(took, 2s);
+    std::string saved = target + ".config";
+    std::replace(saved.begin(), saved.end(), ':', '-');
+    EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(OutDir() / saved) == bytes; }, 5s))
+        << "the device did not receive the whole file";
+}
+
+// A scan that finds more devices than the list holds lists as many as it holds and says so.
+TEST_F(CliSegment, ScanListsAtMostTheDeviceLimitAndSaysSo) {
+    StartSimulator({"-n", "5"});
+    ASSERT_TRUE(DiscoverAll(5)); // the simulator is up
+    m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log, 3);
+    const ToolRun run = Cli({"scan", "-i", CVethSegment::AppInterface()});
+    EXPECT_EQ(run.code, ExitOk);
+    EXPECT_EQ(CountLines(run.out), 3) << run.out;
+    EXPECT_EQ(run.err, "device list full: 3 devices listed, replies of further devices ignored\n");
+    EXPECT_EQ(RowCount(), 3);
+}
+
+// The final report comes from one listing: lines in the order asked for, a device without a
+// row reported as not started, rows of other devices left out.
+TEST(CliReport, OneLinePerTargetFromOneListing) {
+    DeviceListing listing;
+    const auto add = [&](const char* mac, int para, int antiTheft) {
+        ap_info_stu row{};
+        std::snprintf(row.mac, sizeof row.mac, "%s", mac);
+        row.para_status = para;
+        row.logo_status = WaitOperate;
+        row.antitheft_status = antiTheft;
+        listing.rows.push_back(row);
+    };
+    add("02:00:00:00:00:01", OperateSuccess, WaitOperate);
+    add("02:00:00:00:00:02", WaitOperate, LockcodeMismatch);
+    add("02:00:00:00:00:03", OperateFail, WaitOperate);
+    std::FILE* out = std::tmpfile();
+    EXPECT_FALSE(
+        ReportBatch(listing, {"02:00:00:00:00:02", "02:00:00:00:00:01", "02:00:00:00:00:09"}, out));
+    EXPECT_EQ(ReadBackAndClose(out),
+              "02:00:00:00:00:02\tconfig: Wait operate\tlogo: Wait operate\tanti-theft: "
+              "Lockcode mismatch\tresult: failed\n"
+              "02:00:00:00:00:01\tconfig: Operate success\tlogo: Wait operate\tanti-theft: Wait "
+              "operate\tresult: success\n"
+              "02:00:00:00:00:09\tconfig: Wait operate\tlogo: Wait operate\tanti-theft: Wait "
+              "operate\tresult: not started\n");
+    out = std::tmpfile();
+    EXPECT_TRUE(ReportBatch(listing, {"02:00:00:00:00:01"}, out));
+    std::fclose(out);
 }

@@ -55,3 +55,22 @@ TEST(DiscoveredDevice, FieldsWithoutNulAreCutToLeaveOne) {
     EXPECT_EQ(std::strlen(device.wpakey5), 65u);
     EXPECT_EQ(std::strlen(device.mac), 17u);
 }
+
+TEST(DiscoveredDevice, OnlyAnIndividualAddressOtherThanTheAdaptersIsADevice) {
+    const MacAddress adapter = {0x02, 0x4c, 0x4d, 0x00, 0x00, 0x01};
+    const struct {
+        MacAddress source;
+        bool device;
+    } cases[] = {
+        {{0x02, 0x00, 0x00, 0x00, 0x00, 0x01}, true},
+        {{0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}, true},
+        {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, false},
+        {{0x01, 0x00, 0x5e, 0x7f, 0x00, 0x01}, false},
+        {{0x33, 0x33, 0x00, 0x00, 0x00, 0x01}, false},
+        {{0x03, 0x00, 0x00, 0x00, 0x00, 0x00}, false},
+        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, false},
+        {adapter, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDeviceAddress(c.source, adapter), c.device) << MacText(c.source);
+}

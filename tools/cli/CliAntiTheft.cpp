@@ -171,7 +171,7 @@ int RunAntiTheft(const CliOptions& o, AcTransmitManage& manager, CSqlManagement&
     const BatchStartResult started = StartAntiTheftJobs(target, targets, command);
     for (const std::string& mac : started.notStarted)
         std::fprintf(err, "%s: transmitter could not be started\n", mac.c_str());
-    return FollowBatch(store, targets, allFound, out, timings);
+    return FollowBatch(store, manager, targets, allFound, out, timings);
 }
 
 } // namespace lumicord::cli

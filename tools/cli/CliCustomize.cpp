@@ -207,7 +207,7 @@ int RunCustomize(const CliOptions& o, AcTransmitManage& manager, CSqlManagement&
         std::fprintf(err, "%s: transmitter could not be started\n", mac.c_str());
     if (started.stopped)
         std::fprintf(err, "%s: %s\n", started.stoppedMac.c_str(), started.note.c_str());
-    return FollowBatch(store, targets, allFound, out, timings);
+    return FollowBatch(store, manager, targets, allFound, out, timings);
 }
 
 } // namespace lumicord::cli

@@ -16,6 +16,7 @@
 #include "link/ScanProgress.h"
 #include "platform/FixedField.h"
 #include "platform/JsonString.h"
+#include "platform/TerminalText.h"
 #include "platform/TextConversion.h"
 #include "records/BatchProgress.h"
 #include "records/CSqlManagement.h"
@@ -56,6 +57,15 @@ std::string JsonText(const std::string& text) {
 
 int CountRows(CSqlManagement& store) {
     return store.CountDevices().rows;
+}
+
+// Says so when the scan found more devices than the list holds: those beyond were not listed.
+void NoteFullDeviceList(const AcTransmitManage& manager, std::FILE* err) {
+    if (manager.DevicesRefused() > 0)
+        std::fprintf(err,
+                     "device list full: %zu devices listed, replies of further devices "
+                     "ignored\n",
+                     manager.MaxDevices());
 }
 
 } // namespace
@@ -102,6 +112,7 @@ int ScanForTargets(const CliOptions& o, AcTransmitManage& manager, CSqlManagemen
     if (!ChooseAdapterNamed(manager, o.adapter, err))
         return ExitAdapter;
     Scan(manager, store, timings);
+    NoteFullDeviceList(manager, err);
     const std::vector<ap_discover_stu> devices = manager.Devices();
     std::vector<std::string> missing;
     targets.clear();
@@ -126,23 +137,50 @@ int ScanForTargets(const CliOptions& o, AcTransmitManage& manager, CSqlManagemen
     return ExitOk;
 }
 
-int FollowBatch(CSqlManagement& store, const std::vector<std::string>& targets, bool allFound,
-                std::FILE* out, const CliTimings& timings) {
-    CBatchProgress batch(store, targets);
-    do
-        std::this_thread::sleep_for(timings.tick);
-    while (!batch.OnSecond());
+namespace {
 
-    bool allSucceeded = allFound;
+// How long the tool keeps listening once no transfer runs: one end-check period, for the
+// outcome frames that follow a transfer's last acknowledgement.
+constexpr int kOutcomeWaitSeconds = 3;
+
+} // namespace
+
+// One line per device of the batch, in the order asked for, from one listing of the store.
+bool ReportBatch(const DeviceListing& listing, const std::vector<std::string>& targets,
+                 std::FILE* out) {
+    const auto rows = RowsByMac(listing.rows);
+    bool allSucceeded = true;
     for (const std::string& mac : targets) {
-        const ap_info_stu row = store.FindDevice(mac).value_or(ap_info_stu{});
-        const DeviceResult result = store.GetDeviceResult(mac);
+        const auto found = rows.find(mac);
+        const ap_info_stu row = found == rows.end() ? ap_info_stu{} : *found->second;
+        const DeviceResult result =
+            CombineStatuses(row.para_status, row.logo_status, row.antitheft_status);
         allSucceeded = allSucceeded && result == ResultSuccess;
         std::fprintf(out, "%s\tconfig: %s\tlogo: %s\tanti-theft: %s\tresult: %s\n", mac.c_str(),
                      StatusText(row.para_status).c_str(), StatusText(row.logo_status).c_str(),
                      StatusText(row.antitheft_status).c_str(), ResultText(result));
     }
-    return allSucceeded ? ExitOk : ExitSomeFailed;
+    return allSucceeded;
+}
+
+int FollowBatch(CSqlManagement& store, const AcTransmitManage& manager,
+                const std::vector<std::string>& targets, bool allFound, std::FILE* out,
+                const CliTimings& timings) {
+    // The devices page's follow, which may end at 15 seconds with transfers still running;
+    // the tool goes on until every transfer has ended (each is bounded by its resends) and
+    // the outcomes that follow them had their time, or every device has its final result.
+    CBatchProgress batch(store, targets);
+    int idleSeconds = 0;
+    for (;;) {
+        std::this_thread::sleep_for(timings.tick);
+        const bool pageOver = batch.OnSecond();
+        idleSeconds = manager.RunningTransfers() > 0 ? 0 : idleSeconds + 1;
+        if (pageOver && (idleSeconds >= kOutcomeWaitSeconds || batch.AllSelectedFinal()))
+            break;
+    }
+    const std::optional<DeviceListing> listing = store.ListDevices(SortByMac, true);
+    const bool allSucceeded = ReportBatch(listing.value_or(DeviceListing{}), targets, out);
+    return allFound && allSucceeded ? ExitOk : ExitSomeFailed;
 }
 
 namespace {
@@ -160,6 +198,7 @@ int RunScan(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& stor
     if (!ChooseAdapterNamed(manager, o.adapter, err))
         return ExitAdapter;
     Scan(manager, store, timings);
+    NoteFullDeviceList(manager, err);
     const std::vector<ap_discover_stu> devices = manager.Devices();
     if (o.json)
         std::fputs("[", out);
@@ -177,8 +216,9 @@ int RunScan(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& stor
                          first ? "" : ",", JsonText(mac).c_str(), JsonText(ssid2).c_str(),
                          JsonText(ssid5).c_str(), JsonText(key2).c_str(), JsonText(key5).c_str());
         } else {
-            std::fprintf(out, "%s\t%s\t%s\t%s\t%s\n", mac.c_str(), ssid2.c_str(), ssid5.c_str(),
-                         key2.c_str(), key5.c_str());
+            std::fprintf(out, "%s\t%s\t%s\t%s\t%s\n", mac.c_str(), TerminalText(ssid2).c_str(),
+                         TerminalText(ssid5).c_str(), TerminalText(key2).c_str(),
+                         TerminalText(key5).c_str());
         }
         first = false;
     }
@@ -211,7 +251,7 @@ int RunSend(const CliOptions& o, AcTransmitManage& manager, CSqlManagement& stor
     const BatchStartResult started = StartBatch(target, targets, SendJob(o));
     for (const std::string& mac : started.notStarted)
         std::fprintf(err, "%s: transmitter could not be started\n", mac.c_str());
-    return FollowBatch(store, targets, allFound, out, timings);
+    return FollowBatch(store, manager, targets, allFound, out, timings);
 }
 
 } // namespace

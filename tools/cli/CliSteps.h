@@ -8,6 +8,7 @@
 
 #include "CliArguments.h"
 #include "CliRunner.h"
+#include "records/CSqlManagement.h"
 
 namespace lumicord {
 class AcTransmitManage;
@@ -29,9 +30,16 @@ int ScanForTargets(const CliOptions& o, AcTransmitManage& manager, CSqlManagemen
                    std::FILE* err, const CliTimings& timings, std::vector<std::string>& targets,
                    bool& allFound);
 
-// Waits for the batch as the devices page does, then prints each device's statuses and
-// result. ExitOk when every device succeeded and every MAC asked for was found.
-int FollowBatch(CSqlManagement& store, const std::vector<std::string>& targets, bool allFound,
-                std::FILE* out, const CliTimings& timings);
+// One line per device of the batch, in the order asked for, from one listing of the store: its
+// statuses and combined result. True when every device succeeded.
+bool ReportBatch(const DeviceListing& listing, const std::vector<std::string>& targets,
+                 std::FILE* out);
+
+// Follows the batch as the devices page does and then on until every transfer has ended, then
+// prints each device's statuses and result from one listing of the store. ExitOk when every
+// device succeeded and every MAC asked for was found.
+int FollowBatch(CSqlManagement& store, const AcTransmitManage& manager,
+                const std::vector<std::string>& targets, bool allFound, std::FILE* out,
+                const CliTimings& timings);
 
 } // namespace lumicord::cli

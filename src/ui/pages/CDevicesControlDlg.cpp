@@ -328,8 +328,6 @@ void CDevicesControlDlg::OnPollTimer() {
 
 void CDevicesControlDlg::OnCountTimer() {
     RefreshFromStore(false, m_ascending, u"", SortByMac);
-    if (m_batch)
-        m_batch->SetCounts(m_successCount, m_failCount);
 }
 
 void CDevicesControlDlg::OnEndTimer() {
