@@ -173,7 +173,7 @@ void CAntiTheftProtectionDlg::SetFields(const AntiTheftFields& f) {
     };
     for (const auto& [field, text] : texts)
         if (CTEditGdiplus* edit = Field(field))
-            edit->SetRealText(ToQString(*text));
+            edit->SetLoadedText(ToQString(*text));
     m_switchOn = f.switchOn;
 }
 
