@@ -168,7 +168,7 @@ private slots:
                              .arg(antiTheft.SwitchOn())
                              .arg(pair);
             if (!antiTheft.SwitchOn())
-                SaveShot(antiTheft, QStringLiteral("anti-theft-switch-off.png"));
+                SaveShot(*m_window, QStringLiteral("anti-theft-switch-off.png"));
             antiTheft.OnSwitch();
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
@@ -205,14 +205,16 @@ private slots:
             const QPoint before = m_window->pos();
             const QPoint global = under->mapToGlobal(local);
             const QPoint moved = global + QPoint(30, 20);
+            // Each event is made just before it is sent: events of one device share their
+            // point, so a later one would change an earlier one's position.
             QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
                               Qt::LeftButton, {});
+            QApplication::sendEvent(under, &press);
             QMouseEvent move(QEvent::MouseMove, local + QPoint(30, 20), moved, Qt::NoButton,
                              Qt::LeftButton, {});
+            QApplication::sendEvent(under, &move);
             QMouseEvent release(QEvent::MouseButtonRelease, local + QPoint(30, 20), moved,
                                 Qt::LeftButton, Qt::NoButton, {});
-            QApplication::sendEvent(under, &press);
-            QApplication::sendEvent(under, &move);
             QApplication::sendEvent(under, &release);
             // A top-level window takes its new place when the platform says so.
             QTRY_VERIFY2(m_window->pos() == before + QPoint(30, 20),
