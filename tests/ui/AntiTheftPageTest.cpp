@@ -124,7 +124,7 @@ private slots:
         };
         const std::pair<int, QRect> off[] = {
             {1220, {27, 199, 124, 18}}, {1213, {163, 201, 28, 16}}, {1013, {0, 226, 420, 1}},
-            {1211, {252, 241, 71, 27}}, {1212, {332, 241, 67, 27}},
+            {1211, {252, 242, 71, 27}}, {1212, {332, 242, 67, 27}},
         };
         Type(F::AcName, QStringLiteral("kept"));
         QTest::mouseClick(m_page->Button(1213), Qt::LeftButton);
