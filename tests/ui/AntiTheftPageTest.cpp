@@ -123,8 +123,8 @@ private slots:
             {1211, {252, 386, 71, 27}}, {1212, {332, 386, 67, 27}},
         };
         const std::pair<int, QRect> off[] = {
-            {1220, {27, 199, 124, 18}}, {1213, {163, 201, 28, 16}}, {1013, {0, 231, 420, 1}},
-            {1211, {252, 217, 71, 27}}, {1212, {332, 217, 67, 27}},
+            {1220, {27, 199, 124, 18}}, {1213, {163, 201, 28, 16}}, {1013, {0, 226, 420, 1}},
+            {1211, {252, 242, 71, 27}}, {1212, {332, 242, 67, 27}},
         };
         Type(F::AcName, QStringLiteral("kept"));
         QTest::mouseClick(m_page->Button(1213), Qt::LeftButton);
@@ -323,9 +323,17 @@ private slots:
         QVERIFY(dialog.Button(1212)->isHidden());
         dialog.List()->SetCurSel(1);
         QTRY_VERIFY(!dialog.Button(1212)->isHidden());
+        CNoteDlg::setNextAnswer(kNoteCancel); // asked first: Cancel keeps the template
+        dialog.OnDelete();
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Are you sure you want to delete the template?"));
+        QVERIFY(CNoteDlg::LastShown().showCancel);
+        QCOMPARE(dialog.List()->count(), 2);
+        CNoteDlg::setNextAnswer(kNoteOk);
         dialog.OnDelete();
         QCOMPARE(dialog.List()->count(), 1);
         QCOMPARE(dialog.List()->GetCurSel(), 0);
+        CNoteDlg::setNextAnswer(kNoteOk);
         dialog.OnDelete();
         QCOMPARE(dialog.List()->count(), 0);
         QTRY_VERIFY(dialog.Button(1212)->isHidden());
@@ -334,16 +342,49 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("; mine\r\n\r\n")); // A's own comment went with it
     }
 
-    void loadingWithNothingChosenTurnsProtectionOff() {
-        m_folder->Write("IniTemplate/Config.ini", "[A]\r\nSwitchOn=1\r\nACName=x\r\n");
+    void loadingWithNothingChosenChangesNothing() {
+        m_folder->Write("IniTemplate/Config.ini", "[A]\r\nSwitchOn=0\r\nACName=x\r\n");
         m_page->m_templateName = QStringLiteral("kept");
+        Type(F::LockCode, QStringLiteral("code"));
+        Type(F::ConfirmLockCode, QStringLiteral("code"));
         Type(F::AcName, QStringLiteral("typed"));
+        Type(F::PrimaryDns, QStringLiteral("1.1.1.1"));
+        const AntiTheftFields before = m_page->Fields();
         CLoadTemplateDlg dialog(*m_page);
+        QCOMPARE(dialog.List()->GetCurSel(), -1);
         dialog.OnLoad();
-        QCOMPARE(dialog.result(), kTemplateOk);
-        QVERIFY(!m_page->SwitchOn());
-        QCOMPARE(Edit(F::AcName)->text(), QString());
+        QCOMPARE(dialog.result(), 0); // still open, waiting for a choice
+        const AntiTheftFields after = m_page->Fields();
+        QVERIFY(m_page->SwitchOn());
+        QVERIFY(after.lockCode == before.lockCode &&
+                after.confirmLockCode == before.confirmLockCode);
+        QVERIFY(after.acName == before.acName && after.primaryDns == before.primaryDns);
+        QVERIFY(after.secondaryDns == before.secondaryDns);
         QCOMPARE(m_page->m_templateName, QStringLiteral("kept"));
+    }
+
+    // A template saved with an empty DNS value (written by hand, or by another copy) loads as
+    // the field's hint, so the optional field passes the checks as one left alone does.
+    void aDnsValueLoadedEmptyShowsTheHintAndPasses() {
+        m_folder->Write(
+            "IniTemplate/Config.ini",
+            "[A]\r\nACName=AC\r\nPrimaryDns=8.8.4.4\r\nSecondaryDns=\r\nSwitchOn=1\r\n");
+        WithDialog<CLoadTemplateDlg>(1188, [](CLoadTemplateDlg& dialog) {
+            dialog.List()->SetCurSel(0);
+            QTest::mouseClick(dialog.Button(1188), Qt::LeftButton);
+        });
+        QVERIFY(Edit(F::SecondaryDns)->HintShowing());
+        QCOMPARE(Edit(F::SecondaryDns)->text(), QStringLiteral("e.g. 8.8.8.8"));
+        QCOMPARE(Edit(F::PrimaryDns)->text(), QStringLiteral("8.8.4.4"));
+        QVERIFY(!Edit(F::PrimaryDns)->HintShowing());
+        m_page->SetSelectedDevices({"02:00:00:00:00:01"});
+        Type(F::LockCode, QStringLiteral("code"));
+        Type(F::ConfirmLockCode, QStringLiteral("code"));
+        CNoteDlg::setNextAnswer(kNoteCancel);
+        QTest::mouseClick(m_page->Button(1212), Qt::LeftButton);
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QStringLiteral("Are you sure you want to apply configuration?"));
+        QVERIFY(m_calls.isEmpty());
     }
 };
 

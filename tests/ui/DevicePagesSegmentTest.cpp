@@ -555,11 +555,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("label");
         QTest::newRow("10") << "Ethernet 1"
-                            << "NIC:Ethernet 1";
+                            << "NIC: Ethernet 1";
         QTest::newRow("24") << "ABCDEFGHIJKLMNOPQRSTUVWX"
-                            << "NIC:ABCDEFGHIJKLMNOPQRSTUVWX...";
+                            << "NIC: ABCDEFGHIJKLMNOPQRSTUVWX...";
         QTest::newRow("30") << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"
-                            << "NIC:ABCDEFGHIJKLMNOPQRSTUVWX...";
+                            << "NIC: ABCDEFGHIJKLMNOPQRSTUVWX...";
     }
     void adapterLabelIsCut() {
         QFETCH(QString, name);

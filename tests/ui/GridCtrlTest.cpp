@@ -108,7 +108,7 @@ class GridCtrlTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void imageSitsAtTheTopLeftAndTextIsCentredVertically() {
+    void imageAndTextAreCentredVertically() {
         DevicesGrid fixture(3);
         CGridCtrl& grid = fixture.grid;
         // Text beside the image, in the image's cell.
@@ -117,14 +117,17 @@ private slots:
         const QImage image = fixture.Render();
         const QRect cell = grid.CellRect(2, 0);
         const int margin = grid.GetCell(2, 0)->GetMargin();
+        // The image is centred in the row above its grid line, on the line of the text.
+        const int top = cell.top() + (cell.height() - 1 - 24) / 2;
 
-        QCOMPARE(image.pixelColor(cell.left() + margin, cell.top()), kImageRed);
-        QCOMPARE(image.pixelColor(cell.left() + margin + 11, cell.top() + 23), kImageRed);
-        QCOMPARE(image.pixelColor(cell.left() + margin + 23, cell.top() + 11), kImageRed);
-        QVERIFY(!Near(image.pixelColor(cell.left() + margin + 11, cell.top() + 24), kImageRed));
-        QVERIFY(!Near(image.pixelColor(cell.left() + margin - 1, cell.top()), kImageRed));
+        QCOMPARE(image.pixelColor(cell.left() + margin, top), kImageRed);
+        QVERIFY(!Near(image.pixelColor(cell.left() + margin, top - 1), kImageRed));
+        QCOMPARE(image.pixelColor(cell.left() + margin + 11, top + 23), kImageRed);
+        QCOMPARE(image.pixelColor(cell.left() + margin + 23, top + 11), kImageRed);
+        QVERIFY(!Near(image.pixelColor(cell.left() + margin + 11, top + 24), kImageRed));
+        QVERIFY(!Near(image.pixelColor(cell.left() + margin - 1, top), kImageRed));
         // White in the image is transparent: the cell background shows through.
-        QCOMPARE(image.pixelColor(cell.left() + margin + 20, cell.top() + 20), kGridBk);
+        QCOMPARE(image.pixelColor(cell.left() + margin + 20, top + 20), kGridBk);
 
         // Text: its ink is centred on the cell's middle and starts right of the image.
         for (const QRect& textCell : {grid.CellRect(2, 1), cell}) {
@@ -142,14 +145,17 @@ private slots:
         QVERIFY(besideImage.left() >= cell.left() + margin + 24 + margin);
     }
 
-    void titleTextSitsAtTheTopLeft() {
+    void titleTextSitsOnTheRowLineAtTheLeft() {
         DevicesGrid fixture(1);
         const QImage image = fixture.Render();
         const QRect cell = fixture.grid.CellRect(0, 2);
         const QRect ink = InkBox(image, cell);
         QVERIFY(!ink.isEmpty());
         const int margin = fixture.grid.GetCell(0, 2)->GetMargin();
-        QVERIFY2(ink.top() - cell.top() <= 6, qPrintable(QString::number(ink.top() - cell.top())));
+        // Centred in the title row, on one line with the header's tick box.
+        const int lineCentre = (cell.top() + cell.bottom() - 1) / 2;
+        QVERIFY2(std::abs(ink.center().y() - lineCentre) <= 3,
+                 qPrintable(QStringLiteral("ink %1..%2").arg(ink.top()).arg(ink.bottom())));
         QVERIFY2(ink.left() - cell.left() >= margin && ink.left() - cell.left() <= margin + 3,
                  qPrintable(QStringLiteral("ink %1,%2 in cell %3,%4")
                                 .arg(ink.left())
@@ -267,14 +273,17 @@ private slots:
     void sortMarkShowsInTheSortColumnTitleUntilItsCellsChange() {
         DevicesGrid fixture(2);
         CGridCtrl& grid = fixture.grid;
-        const QColor mark(204, 204, 204);
+        // The ink right of the column's title: the mark follows the title, in its colour.
         const auto markPixels = [&](int column) {
             const QImage image = fixture.Render();
             const QRect cell = grid.CellRect(0, column);
+            const QFontMetrics metrics(*grid.GetCell(0, column)->GetFont());
+            const int textEnd = cell.left() + grid.GetCell(0, column)->GetMargin() +
+                                metrics.horizontalAdvance(grid.GetItemText(0, column)) + 1;
             int count = 0;
-            for (int y = cell.top(); y <= cell.bottom(); ++y)
-                for (int x = cell.left(); x <= cell.right(); ++x)
-                    count += image.pixelColor(x, y) == mark;
+            for (int y = cell.top(); y < cell.bottom(); ++y)
+                for (int x = textEnd; x <= cell.right(); ++x)
+                    count += Near(image.pixelColor(x, y), Qt::black, 60);
             return count;
         };
         QCOMPARE(markPixels(2), 0);

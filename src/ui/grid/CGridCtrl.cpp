@@ -160,6 +160,20 @@ void CGridCtrl::paintEvent(QPaintEvent* event) {
     PaintGrid(painter, PaintContext(), event->rect());
 }
 
+QString CGridCtrl::CellTip(int row, int column) const {
+    return m_tipSource && m_model.GetCell(row, column) != nullptr ? m_tipSource(row, column)
+                                                                  : QString();
+}
+
+bool CGridCtrl::ShowCellTip(const QHelpEvent& event) {
+    const GridCellId id = CellFromPoint(event.pos());
+    const QString tip = CellTip(id.row, id.column);
+    if (tip.isEmpty())
+        return ShowTitleTip(event);
+    QToolTip::showText(event.globalPos(), tip, viewport(), CellRect(id.row, id.column));
+    return true;
+}
+
 bool CGridCtrl::ShowTitleTip(const QHelpEvent& event) {
     const GridCellId id = CellFromPoint(event.pos());
     const CGridCell* cell = m_model.GetCell(id.row, id.column);
@@ -178,7 +192,7 @@ bool CGridCtrl::ShowTitleTip(const QHelpEvent& event) {
 
 bool CGridCtrl::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        if (!ShowTitleTip(static_cast<const QHelpEvent&>(*event))) {
+        if (!ShowCellTip(static_cast<const QHelpEvent&>(*event))) {
             QToolTip::hideText();
             event->ignore();
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <functional>
 
 #include "ui/grid/CGridModel.h"
 #include "ui/grid/GridPainter.h"
@@ -68,6 +69,12 @@ public:
     void AddImageColumn(int column) { m_model.AddImageColumn(column); }
     int GetHoverRow() const { return m_model.GetHoverRow(); }
 
+    // Gives the tip of a cell (empty: none); a cell with a tip shows it instead of its clipped
+    // text.
+    using CellTipSource = std::function<QString(int row, int column)>;
+    void SetCellTipSource(CellTipSource source) { m_tipSource = std::move(source); }
+    QString CellTip(int row, int column) const;
+
     // The cell under a point of the viewport.
     GridCellId CellFromPoint(QPoint point) const;
     QRect CellRect(int row, int column) const;
@@ -89,7 +96,9 @@ protected:
 
 private:
     QPoint Scroll() const;
-    // Shows the full text of a clipped cell as a tip; returns false when the text fits.
+    // Shows the cell's own tip, else the full text of a clipped cell; returns false when there
+    // is nothing to show.
+    bool ShowCellTip(const QHelpEvent& event);
     bool ShowTitleTip(const QHelpEvent& event);
     GridPaintContext PaintContext() const;
     void UpdateRow(int row);
@@ -97,6 +106,7 @@ private:
 
     CGridModel m_model;
     const CGridImageList* m_images = nullptr;
+    CellTipSource m_tipSource;
 };
 
 } // namespace lumicord

@@ -29,7 +29,6 @@ public:
     static constexpr int kDefaultColumnWidth = 80;
     static inline const QColor kHoverBkColor{242, 242, 242};
     static inline const QColor kRestBkColor{255, 255, 255};
-    static inline const QColor kSortMarkColor{204, 204, 204};
 
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     int GetColumnCount() const { return static_cast<int>(m_columnWidths.size()); }

@@ -29,7 +29,8 @@ void SetGridTitleCell(CGridCtrl& grid, int column, int width, const QString& tex
                       const CSettings& settings) {
     CGridCell* cell = grid.GetCell(0, column);
     if (cell != nullptr) {
-        cell->SetFormat(GridFormat::kLeft | GridFormat::kTop);
+        // On one line with the header's tick box, which is centred in the row.
+        cell->SetFormat(GridFormat::kSingleLine | GridFormat::kVCenter | GridFormat::kLeft);
         cell->SetFont(GridFont(settings.gridTitleLogFont));
         cell->SetTextClr(ToQColor(settings.gridTitleTextColor));
     }

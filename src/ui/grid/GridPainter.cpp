@@ -18,23 +18,29 @@ bool DrawsVertical(GridLines lines) {
     return lines == GridLines::Vertical || lines == GridLines::Both;
 }
 
-// The filled triangle of the sort column's title cell, at its right end.
-void DrawSortMark(QPainter& painter, const QRect& rect, int margin, bool ascending) {
-    const int size =
-        std::min(painter.fontMetrics().horizontalAdvance(QLatin1Char('M')) - 4, rect.height() - 4);
+// The filled triangle of the sort column's title cell, just after its title (within the cell),
+// in the title's colour so that it shows on the title background.
+void DrawSortMark(QPainter& painter, const QRect& textRect, const QString& title, int flags,
+                  const QColor& color, bool ascending) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int size = std::min(metrics.horizontalAdvance(QLatin1Char('M')) - 4,
+                              std::min(metrics.height(), textRect.height()) - 4);
     if (size <= 0)
         return;
-    const int right = rect.right() - margin;
-    const int top = rect.top() + (rect.height() - size) / 2;
+    const QRect titleRect = metrics.boundingRect(textRect, flags, title);
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    const int left = title.isEmpty() ? textRect.left()
+                                     : std::min(titleRect.right() + gap, textRect.right() - size);
+    const int top = titleRect.top() + (titleRect.height() - size) / 2;
     QPolygon triangle;
     if (ascending)
-        triangle << QPoint(right - size / 2, top) << QPoint(right, top + size)
-                 << QPoint(right - size, top + size);
+        triangle << QPoint(left + size / 2, top) << QPoint(left + size, top + size)
+                 << QPoint(left, top + size);
     else
-        triangle << QPoint(right - size, top) << QPoint(right, top)
-                 << QPoint(right - size / 2, top + size);
+        triangle << QPoint(left, top) << QPoint(left + size, top)
+                 << QPoint(left + size / 2, top + size);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(CGridModel::kSortMarkColor);
+    painter.setBrush(color);
     painter.drawPolygon(triangle);
 }
 
@@ -59,8 +65,11 @@ void DrawCell(QPainter& painter, const GridPaintContext& context, int row, int c
 
     const int margin = cell.GetMargin();
     if (context.images != nullptr && cell.GetImage() >= 0) {
+        // Centred in the row's height, on the line of the row's vertically centred text.
         if (const QImage* image = context.images->Image(cell.GetImage()))
-            painter.drawImage(rect.topLeft() + QPoint(margin, 0), *image);
+            painter.drawImage(
+                QPoint(rect.left() + margin, rect.top() + (rect.height() - image->height()) / 2),
+                *image);
     }
     const QRect inner = CellTextRect(context, row, column, rect);
     if (!cell.GetText().isEmpty() && inner.width() > 0) {
@@ -71,7 +80,8 @@ void DrawCell(QPainter& painter, const GridPaintContext& context, int row, int c
         painter.drawText(inner, GridTextFlags(cell.GetFormat()), shown);
     }
     if (row < model.GetFixedRowCount() && column > 0 && column == model.GetSortColumn())
-        DrawSortMark(painter, rect, margin, model.GetSortAscending());
+        DrawSortMark(painter, inner, cell.GetText(), GridTextFlags(cell.GetFormat()), text,
+                     model.GetSortAscending());
 }
 
 // Rows first to last within [top, bottom) of the window, from the given first row.

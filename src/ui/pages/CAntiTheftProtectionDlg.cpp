@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <algorithm>
 
 #include "content/AntiTheftCommand.h"
 #include "content/AntiTheftTemplate.h"
@@ -32,13 +33,16 @@ constexpr int kSaveTemplate = 1231;
 constexpr int kExplanation = 1219;
 constexpr int kSwitchLabel = 1220;
 constexpr int kSwitch = 1213;
+constexpr int kAcNameLabel = 1222;
+constexpr int kPrimaryDnsLabel = 1224;
 constexpr int kCancel = 1211;
 constexpr int kApply = 1212;
 
 constexpr int kPageHeightOff = 278;
 constexpr int kSwitchRowLift = 25;
-constexpr int kLowerLineAboveBottom = 140;
-constexpr int kButtonsLift = 169;
+// With the switch off the separator follows the switch row at this distance, and the buttons
+// follow the separator as they do with the switch on.
+constexpr int kLowerLineBelowSwitchRow = 9;
 
 // The rows shown only with the switch on: confirm lock code, AC name and both DNS.
 constexpr int kSwitchOnRows[] = {1217, 1218, 1010, 1222, 1223, 1228, 1224, 1229, 1225, 1230};
@@ -92,6 +96,9 @@ void CAntiTheftProtectionDlg::StyleControls() {
             if (label == id)
                 Control(mark)->move(Control(mark)->pos() + QPoint(Control(id)->x() - left, 0));
     }
+    // "AC Name" is one line; its recorded height ran down over both DNS labels.
+    if (QWidget* acName = Control(kAcNameLabel))
+        acName->resize(acName->width(), Control(kPrimaryDnsLabel)->height());
     StyleLabel(*this, kExplanation, 16, 400, kLabelColor);
     ControlAs<CTStaticGdiplus>(kExplanation)->SetAlignment(kStaticLeftTop);
     FitLabel(*this, kExplanation);
@@ -173,7 +180,7 @@ void CAntiTheftProtectionDlg::SetFields(const AntiTheftFields& f) {
     };
     for (const auto& [field, text] : texts)
         if (CTEditGdiplus* edit = Field(field))
-            edit->SetRealText(ToQString(*text));
+            edit->SetLoadedText(ToQString(*text));
     m_switchOn = f.switchOn;
 }
 
@@ -195,10 +202,15 @@ void CAntiTheftProtectionDlg::RelayoutForSwitch() {
         Control(kExplanation)->move(confirm.topLeft());
         for (int id : {kSwitchLabel, kSwitch})
             Control(id)->move(m_recorded[id].topLeft() - QPoint(0, kSwitchRowLift));
+        // The separator and the buttons go below the switch row, which is now the last row;
+        // lifted by fixed amounts instead, the separator ran behind the buttons.
+        const int rowBottom = std::max(Control(kSwitchLabel)->geometry().bottom(),
+                                       Control(kSwitch)->geometry().bottom());
         const QRect line = m_recorded[kLowerLine];
-        Control(kLowerLine)->move(line.left(), line.top() + line.height() - kLowerLineAboveBottom);
+        const int lineTop = rowBottom + 1 + kLowerLineBelowSwitchRow;
+        Control(kLowerLine)->move(line.left(), lineTop);
         for (int id : {kCancel, kApply})
-            Control(id)->move(m_recorded[id].topLeft() - QPoint(0, kButtonsLift));
+            Control(id)->move(m_recorded[id].left(), lineTop + (m_recorded[id].top() - line.top()));
         pageSize.setHeight(kPageHeightOff);
     }
     resize(pageSize);

@@ -35,7 +35,8 @@ public:
 
     // The edits and the switch as Apply reads them (a DNS edit showing its hint gives it).
     AntiTheftFields Fields() const;
-    // Writes the fields into the edits as real text (what loading a template does).
+    // Writes the fields into the edits as real text (what loading a template does); an empty
+    // DNS value shows the field's hint, so the optional field still passes.
     void SetFields(const AntiTheftFields& fields);
     bool SwitchOn() const { return m_switchOn; }
 

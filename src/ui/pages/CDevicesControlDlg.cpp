@@ -9,6 +9,8 @@
 #include "ui/grid/CGridImageList.h"
 #include "ui/grid/GridCellStyle.h"
 #include "ui/pages/CaptureCheck.h"
+#include "ui/pages/DeviceStatusTip.h"
+#include "ui/pages/LabelFlow.h"
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/CTButtonPicture.h"
@@ -27,8 +29,12 @@ constexpr int kScan = 1005;
 constexpr int kBusy = 1190;
 constexpr int kAdapterLabel = 1192;
 constexpr int kChange = 1074;
+constexpr int kSuccessText = 1193;
 constexpr int kSuccessCount = 1194;
+constexpr int kFailText = 1195;
 constexpr int kFailCount = 1196;
+constexpr int kDevicesText = 1198;
+constexpr int kLabelGap = 4; // between the adapter label and Change
 constexpr int kTickedCount = 1200;
 constexpr int kGrid = 1015;
 constexpr int kAdapterNameShown = 24;
@@ -97,6 +103,10 @@ void CDevicesControlDlg::StyleControls() {
             label->Redraw();
         }
     }
+    // The adapter label ends before Change, which its recorded width would run under.
+    if (QWidget* adapter = Control(kAdapterLabel))
+        adapter->resize(ChangeButton()->x() - kLabelGap - adapter->x(), adapter->height());
+    FlowCountLine();
     CTPicture* busy = AttachControl(kBusy, new CTPicture(this));
     if (busy->Load(SkinFile(skin.waitSearch)))
         busy->Draw();
@@ -133,7 +143,22 @@ void CDevicesControlDlg::SetUpGrid() {
     SetGridTitleCell(*m_grid, 2, 341, TranslateQText(QStringLiteral("MAC Address")));
     SetGridTitleCell(*m_grid, 3, 127, TranslateQText(QStringLiteral("Status")));
     ShowRowImages(0);
+    m_grid->SetCellTipSource([this](int row, int column) { return StatusTip(row, column); });
     connect(m_grid, &CGridCtrl::clicked, this, &CDevicesControlDlg::OnGridClick);
+}
+
+void CDevicesControlDlg::FlowCountLine() {
+    FlowLabels(*this, {kSuccessText, kSuccessCount, kFailText, kFailCount, kDevicesText});
+}
+
+QString CDevicesControlDlg::StatusTip(int row, int column) const {
+    if (column != 3 || row < 1 || row > m_rows.Count() ||
+        m_rows.At(row).statusImage != kImageError || m_services.store == nullptr)
+        return {};
+    const std::optional<ap_info_stu> device = m_services.store->FindDevice(m_rows.At(row).mac);
+    if (!device)
+        return {};
+    return DeviceStatusTip(device->para_status, device->logo_status, device->antitheft_status);
 }
 
 void CDevicesControlDlg::ShowRowImages(int row) {
@@ -157,7 +182,7 @@ void CDevicesControlDlg::UpdateAdapterLabel(const QString& adapterText) {
     const QString shown = adapterText.size() >= kAdapterNameShown
                               ? adapterText.left(kAdapterNameShown) + QStringLiteral("...")
                               : adapterText;
-    label->SetText(QStringLiteral("NIC:") + shown);
+    label->SetText(QStringLiteral("NIC: ") + shown);
 }
 
 QString CDevicesControlDlg::AdapterLabel() const {
@@ -217,6 +242,7 @@ void CDevicesControlDlg::RefreshFromStore(bool refill, bool ascending, const std
     m_failCount = fail;
     ControlAs<CTStaticGdiplus>(kSuccessCount)->SetText(QString::number(success));
     ControlAs<CTStaticGdiplus>(kFailCount)->SetText(QString::number(fail));
+    FlowCountLine();
 }
 
 void CDevicesControlDlg::FillGrid(const std::list<ap_info_stu>& rows) {

@@ -34,7 +34,7 @@ public:
     CDevicesControlDlg(const CPageServices& services, QWidget* parent);
     ~CDevicesControlDlg() override;
 
-    // "NIC:" and the adapter's display text (cut after 24 characters), full text as tooltip.
+    // "NIC: " and the adapter's display text (cut after 24 characters), full text as tooltip.
     void UpdateAdapterLabel(const QString& adapterText);
     // After a scan on the adapter page: the adapter's label and the devices found, by MAC.
     void ShowAdapterDevices(const QString& adapterText);
@@ -103,6 +103,10 @@ private:
     void SetUpGrid();
     // Shows row `row`'s check and status images in the grid (0: the header box).
     void ShowRowImages(int row);
+    // The counts' line, each label as wide as its text.
+    void FlowCountLine();
+    // The tip of grid cell (row, column): a failed device's statuses over its status image.
+    QString StatusTip(int row, int column) const;
     void HandOver(PageId pageId);
     void ShowHeaderState();
     void StopBatchTimers();

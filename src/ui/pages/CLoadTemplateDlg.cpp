@@ -98,6 +98,11 @@ void CLoadTemplateDlg::OnDelete() {
     const int chosen = list->GetCurSel();
     if (chosen < 0)
         return;
+    CNoteDlg ask(TranslateQText(QStringLiteral("Note")),
+                 TranslateQText(QStringLiteral("Are you sure you want to delete the template?")),
+                 true, this);
+    if (ask.DoModal() != kNoteOk)
+        return;
     // The entry's own text names the section: a trimmed name would miss a template whose
     // name has blanks at an end, and the list would drop a template the file still holds.
     const std::string name = list->GetItemText(chosen).toStdString();
@@ -117,13 +122,16 @@ void CLoadTemplateDlg::OnDelete() {
 void CLoadTemplateDlg::OnLoad() {
     CCustomComboBox* list = List();
     const int chosen = list->GetCurSel();
-    const QString shown = chosen >= 0 ? list->GetItemText(chosen) : QString();
+    // With no template chosen there is nothing to load: the page keeps what the user entered,
+    // and the dialog stays open for a choice.
+    if (chosen < 0)
+        return;
+    const QString shown = list->GetItemText(chosen);
     AntiTheftFields fields = m_page.Fields();
     LoadTemplate(m_templates, shown.toStdString(), fields);
     m_page.SetFields(fields);
     done(kTemplateOk);
-    if (chosen >= 0)
-        m_page.m_templateName = shown.trimmed();
+    m_page.m_templateName = shown.trimmed();
 }
 
 void CLoadTemplateDlg::ShowEditMenu(const QPoint& at) {

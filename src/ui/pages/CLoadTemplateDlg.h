@@ -1,5 +1,5 @@
 // Dialog 165: lists the saved anti-theft templates, writes the chosen one into the page
-// (emptying both lock codes) and deletes templates.
+// (emptying both lock codes) and deletes templates once the user confirms.
 #pragma once
 
 #include <QBasicTimer>

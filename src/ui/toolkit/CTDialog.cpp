@@ -136,8 +136,14 @@ void CTDialog::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void CTDialog::mousePressEvent(QMouseEvent* event) {
+    // A dialog that does not drag (a page inside the main window) passes its background's
+    // presses on to the window that holds it, which does.
+    if (!m_dragEnabled) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    if (!m_dragEnabled || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
         return;
     QWindow* handle = window()->windowHandle();
     if (handle != nullptr && handle->startSystemMove())
@@ -147,12 +153,20 @@ void CTDialog::mousePressEvent(QMouseEvent* event) {
 }
 
 void CTDialog::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragEnabled) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (m_dragOffset && (event->buttons() & Qt::LeftButton))
         window()->move(event->globalPosition().toPoint() - *m_dragOffset);
 }
 
 void CTDialog::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragEnabled) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_dragOffset.reset();
 }

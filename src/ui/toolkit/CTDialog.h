@@ -34,7 +34,8 @@ public:
 
     // Without a background picture the dialog fills itself with `color`; redraws.
     void SetFill(ColorRef color);
-    // A drag on the background moves the window.
+    // A drag on the background moves the window; without it the dialog passes its background's
+    // mouse presses on to its parent.
     void SetDragEnabled(bool enabled) { m_dragEnabled = enabled; }
 
     // The control created from the template under this id, or null.

@@ -124,6 +124,17 @@ void CTEditGdiplus::SetRealText(const QString& text) {
     ApplyTextColor();
 }
 
+void CTEditGdiplus::SetLoadedText(const QString& text) {
+    SetRealText(text);
+    if (!text.isEmpty() || !m_hintEnabled || m_focused)
+        return;
+    m_hintShowing = true;
+    SetPasswordCharacter(false);
+    setText(m_hintText);
+    ApplyTextColor();
+    update();
+}
+
 void CTEditGdiplus::SetPlainText(bool plain) {
     m_plainText = plain;
     if (!m_hintShowing)

@@ -31,6 +31,9 @@ public:
     void RecomputeTextRect();
     // Sets the text as real text, not as a shown hint (a password field hides it again).
     void SetRealText(const QString& text);
+    // Sets a loaded value: non-empty text as real text; an empty one shows the hint (when the
+    // field has one and is not in use), as leaving the empty field would.
+    void SetLoadedText(const QString& text);
     // Plain text off makes a password field: "*" for each character, except while the field
     // shows its hint.
     void SetPlainText(bool plain);
