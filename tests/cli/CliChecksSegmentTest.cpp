@@ -13,6 +13,7 @@
 #include "CliArguments.h"
 #include "CliRunner.h"
 #include "ManagerSegment.h"
+#include "OwnTool.h"
 #include "ShellRun.h"
 #include "platform/ProgramVersion.h"
 
@@ -102,7 +103,7 @@ TEST_F(CliChecksSegment, NothingIsScannedOrSentWhenACheckFails) {
 // well (stdout stays the empty list).
 TEST_F(CliChecksSegment, AScanThatFindsNothingSaysSo) {
     // Standard error alone: the group's output is the tool's error stream.
-    const ShellRun run = RunShell("{ " + std::string(LUMICORD_CLI_PATH) + " scan -i " +
+    const ShellRun run = RunShell("{ " + OwnToolCommand() + " scan -i " +
                                   CVethSegment::AppInterface() + " --json 2>&1 >/dev/null; }");
     EXPECT_EQ(run.status, ExitOk);
     EXPECT_EQ(run.output,

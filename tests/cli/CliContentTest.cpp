@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "OwnTool.h"
 #include "ShellRun.h"
 #include "TempFolder.h"
 #include "content/XlsBook.h"
@@ -16,10 +17,7 @@ namespace {
 // Each run holds a single-instance lock of its own, so tests running side by side do not
 // refuse each other; neither command relies on what the store holds.
 ShellRun RunTool(const std::string& args) {
-    static const TempFolder lockFolder;
-    const std::string command =
-        "XDG_RUNTIME_DIR=" + lockFolder.Path() + " " + std::string(LUMICORD_CLI_PATH) + " " + args;
-    return RunShell(command);
+    return RunShell(lumicord::testing::OwnToolCommand() + " " + args);
 }
 
 std::string Source(const char* name) {

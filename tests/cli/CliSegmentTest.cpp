@@ -2,6 +2,8 @@
 // timers shortened; and the tool as a process: help, bad usage, a running copy.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "CliRunner.h"
 #include "CliSteps.h"
 #include "ManagerSegment.h"
+#include "OwnTool.h"
 #include "ShellRun.h"
 #include "content/XlsBook.h"
 #include "link/LinkEndpoint.h"
@@ -38,7 +41,7 @@ int CountLines(const std::string& text) {
 
 // Runs the tool as a process; its status and what it wrote.
 ToolRun RunTool(const std::string& args) {
-    const ShellRun run = RunShell(std::string(LUMICORD_CLI_PATH) + " " + args);
+    const ShellRun run = RunShell(OwnToolCommand() + " " + args);
     return {run.status, run.output, ""};
 }
 
@@ -123,9 +126,16 @@ TEST(CliProcess, HelpUsageAndARunningCopy) {
     EXPECT_EQ(run.code, ExitUsage);
     EXPECT_NE(run.out.find("lumicord-cli: unknown option: --bogus\n"), std::string::npos);
 
+    // The desktop program's lock, taken where the tool looks for it.
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedDir = saved != nullptr ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", OwnToolRuntimeDir().c_str(), 1);
     CSingleInstanceLock desktop(kInstanceMutexName);
-    if (!desktop.Acquired())
-        GTEST_SKIP() << "another Lumicord holds the single-instance lock";
+    if (saved != nullptr)
+        ::setenv("XDG_RUNTIME_DIR", savedDir.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(desktop.Acquired());
     run = RunTool("adapters");
     EXPECT_EQ(run.code, ExitInstanceRunning);
     EXPECT_NE(run.out.find("another copy of Lumicord"), std::string::npos) << run.out;
