@@ -100,6 +100,8 @@ void CAntiTheftProtectionDlg::StyleControls() {
     if (QWidget* acName = Control(kAcNameLabel))
         acName->resize(acName->width(), Control(kPrimaryDnsLabel)->height());
     StyleLabel(*this, kExplanation, 16, 400, kLabelColor);
+    if (auto* explanation = ControlAs<CTStaticGdiplus>(kExplanation))
+        explanation->SetText(TranslateLines(explanation->text()));
     ControlAs<CTStaticGdiplus>(kExplanation)->SetAlignment(kStaticLeftTop);
     FitLabel(*this, kExplanation);
     for (int id : kMarks)

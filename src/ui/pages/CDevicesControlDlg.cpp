@@ -182,7 +182,7 @@ void CDevicesControlDlg::UpdateAdapterLabel(const QString& adapterText) {
     const QString shown = adapterText.size() >= kAdapterNameShown
                               ? adapterText.left(kAdapterNameShown) + QStringLiteral("...")
                               : adapterText;
-    label->SetText(QStringLiteral("NIC: ") + shown);
+    label->SetText(TranslateQText(QStringLiteral("NIC:")) + QLatin1Char(' ') + shown);
 }
 
 QString CDevicesControlDlg::AdapterLabel() const {
@@ -194,7 +194,7 @@ void CDevicesControlDlg::SetControlsEnabled(bool on) {
         Control(id)->setEnabled(on);
     BusyPicture()->setVisible(!on);
     ScanButton()->setEnabled(on);
-    ScanButton()->setText(on ? kScanText : kScanningText);
+    ScanButton()->setText(TranslateQText(on ? kScanText : kScanningText));
 }
 
 void CDevicesControlDlg::OnScan() {

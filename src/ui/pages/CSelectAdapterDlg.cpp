@@ -128,8 +128,8 @@ void CSelectAdapterDlg::SetScanning(bool scanning) {
     m_idle = !scanning;
     BusyPicture()->setVisible(scanning);
     StartButton()->setEnabled(!scanning);
-    StartButton()->setText(scanning ? QStringLiteral("Scanning for devices   ")
-                                    : QStringLiteral("Start Scan"));
+    StartButton()->setText(TranslateQText(scanning ? QStringLiteral("Scanning for devices   ")
+                                                   : QStringLiteral("Start Scan")));
 }
 
 void CSelectAdapterDlg::OnStartScan() {

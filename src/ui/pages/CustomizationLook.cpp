@@ -9,18 +9,6 @@
 #include "ui/toolkit/QtText.h"
 
 namespace lumicord {
-namespace {
-
-// A label's text translated line by line: the language file cannot hold a line feed in a key.
-QString TranslateLines(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = TranslateQText(line);
-    return lines.join(QLatin1Char('\n'));
-}
-
-} // namespace
-
 void StyleCustomizationPage(CTDialog& dialog) {
     StyleLabel(dialog, kCustomizeTitle, 17, 600, kLabelColor);
     FitLabel(dialog, kCustomizeTitle);
