@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehavior-
 # Sanitizer and warnings as errors, runs every test, then runs the threaded tests again under
-# ThreadSanitizer, and checks the formatting and that no include points up the layers.
+# ThreadSanitizer, runs every fuzz target briefly on its corpus, and checks the formatting and
+# that no include points up the layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,6 +18,7 @@ cmake --build build/tsan -j "$jobs"
 # TSan needs a fixed address layout on kernels with high mmap randomisation.
 setarch "$(uname -m)" -R ctest --test-dir build/tsan -L threaded --output-on-failure -j "$jobs"
 
+scripts/fuzz-smoke.sh
 scripts/check-format.sh
 scripts/check-layers.sh
 echo "All tests passed."
