@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehavior-
 # Sanitizer and warnings as errors, runs every test, then runs the threaded tests again under
-# ThreadSanitizer, runs every fuzz target briefly on its corpus, and checks the formatting and
-# that no include points up the layers.
+# ThreadSanitizer, and checks the formatting and that no include points up the layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
