@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a JSON source configuration, read for its summary and, when it is
 // accepted, rewritten with a row taken from the input. An accepted file must rewrite, and the
-// rewritten file must be accepted again; a refused one must say why.
+// rewritten file must be accepted again with as many WAN entries; a refused one must say why.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string output = fuzz::WriteScratch("device.json", input.file);
     if (!RewriteJson(error, input.row, input.columns, output))
         __builtin_trap();
+    // The rewrite changes no table's size. It may turn a setting that was not text into text
+    // (a number where the SSID belongs, given a column), so which radios read back may differ.
     config_value_stu again{};
     if (!ReadJsonSummary(error, again, output) || !fuzz::Terminated(again) ||
-        again.wanCount != summary.wanCount || again.has5g != summary.has5g)
+        again.wanCount != summary.wanCount)
         __builtin_trap();
     return 0;
 }
