@@ -17,6 +17,7 @@ cmake --build build/tsan -j "$jobs"
 # TSan needs a fixed address layout on kernels with high mmap randomisation.
 setarch "$(uname -m)" -R ctest --test-dir build/tsan -L threaded --output-on-failure -j "$jobs"
 
+scripts/fuzz-smoke.sh
 scripts/check-format.sh
 scripts/check-layers.sh
 echo "All tests passed."

@@ -87,9 +87,10 @@ void Xf(ByteWriter& out, bool style) {
 
 // The shared string table, split into CONTINUE records at 8224 bytes. A string's header never
 // splits; a string longer than a record splits on a character boundary and its continuation
-// starts with the option byte again.
-void SharedStrings(ByteWriter& out, const std::vector<std::u16string>& strings,
-                   std::uint32_t total) {
+// starts with the option byte again. With `narrow`, a string of characters below U+0100 is
+// stored one byte a character, as other writers store it.
+void SharedStrings(ByteWriter& out, const std::vector<std::u16string>& strings, std::uint32_t total,
+                   bool narrow = false) {
     std::vector<std::vector<std::uint8_t>> records(1);
     auto room = [&] {
         return kMaxRecordData - records.back().size();
@@ -103,21 +104,29 @@ void SharedStrings(ByteWriter& out, const std::vector<std::u16string>& strings,
     put16(static_cast<std::uint32_t>(strings.size()));
     put16(static_cast<std::uint32_t>(strings.size()) >> 16);
     for (const std::u16string& text : strings) {
+        const bool bytes =
+            narrow && std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
+        const std::size_t width = bytes ? 1 : 2;
+        const std::uint8_t option = bytes ? 0 : 1; // no rich text, no phonetic block
         // A string that fits a record of its own is never split; only longer ones are.
-        const std::size_t whole = 3 + 2 * text.size();
+        const std::size_t whole = 3 + width * text.size();
         if (room() < 5 || (whole > room() && whole <= kMaxRecordData))
             records.emplace_back();
         put16(static_cast<std::uint32_t>(text.size()));
-        records.back().push_back(1); // UTF-16, no rich text, no phonetic block
+        records.back().push_back(option);
         std::size_t at = 0;
         while (at < text.size()) {
-            if (room() < 2) {
+            if (room() < width) {
                 records.emplace_back();
-                records.back().push_back(1);
+                records.back().push_back(option);
             }
-            const std::size_t fits = std::min(text.size() - at, room() / 2);
-            for (std::size_t i = 0; i < fits; ++i)
-                put16(text[at + i]);
+            const std::size_t fits = std::min(text.size() - at, room() / width);
+            for (std::size_t i = 0; i < fits; ++i) {
+                if (bytes)
+                    records.back().push_back(static_cast<std::uint8_t>(text[at + i]));
+                else
+                    put16(text[at + i]);
+            }
             at += fits;
         }
     }
@@ -126,6 +135,13 @@ void SharedStrings(ByteWriter& out, const std::vector<std::u16string>& strings,
 }
 
 } // namespace
+
+std::vector<std::uint8_t> SharedStringRecords(const std::vector<std::u16string>& strings,
+                                              std::uint32_t total) {
+    ByteWriter out;
+    SharedStrings(out, strings, total, true);
+    return out.bytes;
+}
 
 std::vector<std::uint8_t> BuildBiff8Stream(const XlsBook& book) {
     XlsBook defaulted;

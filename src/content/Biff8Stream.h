@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "content/XlsBook.h"
@@ -10,5 +11,10 @@
 namespace lumicord {
 
 std::vector<std::uint8_t> BuildBiff8Stream(const XlsBook& book);
+
+// The SST record of `strings` (with `total` cell references) and its CONTINUE records, as
+// whole records of a stream; strings of characters below U+0100 take one byte a character.
+std::vector<std::uint8_t> SharedStringRecords(const std::vector<std::u16string>& strings,
+                                              std::uint32_t total);
 
 } // namespace lumicord

@@ -51,14 +51,18 @@ Json::Value& CJsonFile::Root() {
     return m_root;
 }
 
-bool CJsonFile::Save(const std::string& path) const {
-    if (!m_loaded)
-        return false;
+std::string CJsonFile::Text() const {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "   ";
     builder["commentStyle"] = "All";
     builder["emitUTF8"] = true;
-    std::string text = Json::writeString(builder, m_root) + "\n";
+    return Json::writeString(builder, m_root) + "\n";
+}
+
+bool CJsonFile::Save(const std::string& path) const {
+    if (!m_loaded)
+        return false;
+    const std::string text = Text();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file)
         return false;

@@ -17,6 +17,8 @@ public:
     // Writes the styled text of the root to `path`; false when nothing is loaded or the file
     // cannot be written.
     bool Save(const std::string& path) const;
+    // The styled text Save writes.
+    std::string Text() const;
 
     bool Loaded() const { return m_loaded; }
     const std::string& LastError() const { return m_lastError; }

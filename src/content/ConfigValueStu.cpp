@@ -13,7 +13,8 @@ void SetFieldText(char* field, std::size_t size, std::string_view value) {
     if (length < value.size())
         while (length > 0 && (static_cast<unsigned char>(value[length]) & 0xC0) == 0x80)
             --length;
-    std::memcpy(field, value.data(), length);
+    if (length > 0) // an empty view may have no data at all
+        std::memcpy(field, value.data(), length);
     std::memset(field + length, 0, size - length);
 }
 

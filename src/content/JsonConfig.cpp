@@ -1,10 +1,12 @@
 #include "content/JsonConfig.h"
 
-#include <filesystem>
 #include <optional>
 
+#include "base/LanguageTables.h"
 #include "content/CJsonFile.h"
+#include "content/WholeFile.h"
 #include "content/XmlConfig.h"
+#include "platform/TextConversion.h"
 
 namespace lumicord {
 namespace {
@@ -22,6 +24,41 @@ std::string MissingKey(const char* key) {
 
 bool HasKey(const Json::Value& root, const char* key) {
     return root.isObject() && root.isMember(key);
+}
+
+// A table is an array of objects. Anything else in its place would leave the sheet's values
+// out of the device's file, so such a file is refused.
+bool IsTable(const Json::Value& value) {
+    if (!value.isArray())
+        return false;
+    for (const Json::Value& entry : value)
+        if (!entry.isObject())
+            return false;
+    return true;
+}
+
+std::string NotATable(const char* key) {
+    std::u16string note = TranslateText(u"The key %s does not hold a table.");
+    const std::size_t at = note.find(u"%s");
+    if (at != std::u16string::npos)
+        note.replace(at, 2, Utf8ToUtf16(key));
+    return Utf16ToUtf8(note);
+}
+
+// The four settings tables must be there, and they and the WAN table (when there) must be
+// tables.
+bool CheckTables(const Json::Value& root, std::string& error) {
+    for (const char* key : {kLoidTable, kPloamTable, kAccountTable, kSsidTable})
+        if (!HasKey(root, key)) {
+            error = MissingKey(key);
+            return false;
+        }
+    for (const char* key : {kLoidTable, kPloamTable, kAccountTable, kSsidTable, kWanTable})
+        if (HasKey(root, key) && !IsTable(root[key])) {
+            error = NotATable(key);
+            return false;
+        }
+    return true;
 }
 
 // Element `index` of table `key` when the table is an array that has it and it is an object.
@@ -70,11 +107,8 @@ bool ReadJsonSummary(std::string& error, config_value_stu& summary, const std::s
         return false;
     }
     const Json::Value& root = file.Root();
-    for (const char* key : {kLoidTable, kPloamTable, kAccountTable, kSsidTable})
-        if (!HasKey(root, key)) {
-            error = MissingKey(key);
-            return false;
-        }
+    if (!CheckTables(root, error))
+        return false;
     ReadText(Element(root, kLoidTable, 0), "aucLoidName", summary.loid);
     ReadText(Element(root, kLoidTable, 0), "aucLoidPasswd", summary.loidPassword);
     ReadText(Element(root, kPloamTable, 0), "aucPasswd", summary.ploamPassword);
@@ -108,19 +142,19 @@ bool ReadJsonSummary(std::string& error, config_value_stu& summary, const std::s
     return true;
 }
 
-bool RewriteJson(std::string& error, const config_value_stu& row, const SheetColumns& columns,
-                 const std::string& outputPath) {
+namespace {
+
+// The styled text of `path` with the row's values assigned.
+bool RewrittenJson(std::string& error, const config_value_stu& row, const SheetColumns& columns,
+                   const std::string& path, std::string& text) {
     CJsonFile file;
-    if (!file.Load(outputPath)) {
+    if (!file.Load(path)) {
         error = "Failed to load the JSON file.";
         return false;
     }
     Json::Value& root = file.Root();
-    for (const char* key : {kLoidTable, kPloamTable, kAccountTable, kSsidTable})
-        if (!HasKey(root, key)) {
-            error = MissingKey(key);
-            return false;
-        }
+    if (!CheckTables(root, error))
+        return false;
     Assign(Element(root, kLoidTable, 0), "aucLoidName", row.loid, true);
     Assign(Element(root, kLoidTable, 0), "aucLoidPasswd", row.loidPassword, true);
     Assign(Element(root, kPloamTable, 0), "aucPasswd", row.ploamPassword, true);
@@ -144,8 +178,24 @@ bool RewriteJson(std::string& error, const config_value_stu& row, const SheetCol
             Assign(wan, "aucPassword", row.pppPassword[i], columns.ppp[i]);
         }
     }
-    if (!file.Save(outputPath)) {
-        error = "The json SaveToFile fail.";
+    text = file.Text();
+    return true;
+}
+
+// The note for a failed save, then the path and the reason on a line of their own.
+std::string SaveFailure(const std::string& failure) {
+    return Utf16ToUtf8(TranslateText(u"The json SaveToFile fail.")) + "\n" + failure;
+}
+
+} // namespace
+
+bool RewriteJson(std::string& error, const config_value_stu& row, const SheetColumns& columns,
+                 const std::string& outputPath) {
+    std::string text, failure;
+    if (!RewrittenJson(error, row, columns, outputPath, text))
+        return false;
+    if (!ReplaceWholeFile(outputPath, text, failure)) {
+        error = SaveFailure(failure);
         return false;
     }
     return true;
@@ -154,17 +204,23 @@ bool RewriteJson(std::string& error, const config_value_stu& row, const SheetCol
 bool MakeDeviceJson(DeviceContent& content, const config_value_stu& row, const std::string& mac,
                     const std::string& folder, std::string& note) {
     content.deviceConfigPath = folder + DeviceFileName(mac, ".json");
-    std::error_code error;
-    if (!std::filesystem::copy_file(content.sourcePath, content.deviceConfigPath,
-                                    std::filesystem::copy_options::overwrite_existing, error)) {
-        // The device would otherwise get a stale or missing file.
-        note = "The json SaveToFile fail.";
+    // The whole text is made first and written once: a failure leaves no file of this attempt.
+    std::string text, failure;
+    if (content.sheetPath.empty()) {
+        if (!ReadWholeFile(content.sourcePath, text, failure)) {
+            note = SaveFailure(failure);
+            return false;
+        }
+    } else {
+        const SheetColumns columns = ColumnsOfRow(content.summary, content.wirelessColumns, row);
+        if (!RewrittenJson(note, row, columns, content.sourcePath, text))
+            return false;
+    }
+    if (!ReplaceWholeFile(content.deviceConfigPath, text, failure)) {
+        note = SaveFailure(failure);
         return false;
     }
-    if (content.sheetPath.empty())
-        return true;
-    const SheetColumns columns = ColumnsOfRow(content.summary, content.wirelessColumns, row);
-    return RewriteJson(note, row, columns, content.deviceConfigPath);
+    return true;
 }
 
 } // namespace lumicord

@@ -60,4 +60,8 @@ private:
     std::deque<XlsSheet> m_sheets; // references stay valid as sheets are added
 };
 
+// `stream` as the "Workbook" stream of an OLE2 compound file (padded as Save pads it); empty
+// when the container cannot be built.
+std::vector<std::uint8_t> WorkbookContainer(std::vector<std::uint8_t> stream);
+
 } // namespace lumicord

@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <mutex>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "content/Biff8Stream.h"
+#include "content/EmptySharedStrings.h"
 #include "content/IsolatedRead.h"
 #include "content/SharedStringCheck.h"
 #include "content/XlsBook.h"
@@ -68,12 +72,60 @@ bool XlsBook::Load(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// A memory file holding `bytes`, for libfreexl to open by path; -1 when it cannot be made.
+int MemoryFile(const std::vector<std::uint8_t>& bytes) {
+    const int fd = memfd_create("workbook", MFD_CLOEXEC);
+    std::size_t written = 0;
+    while (fd >= 0 && written < bytes.size()) {
+        const ssize_t step = write(fd, bytes.data() + written, bytes.size() - written);
+        if (step <= 0) {
+            close(fd);
+            return -1;
+        }
+        written += static_cast<std::size_t>(step);
+    }
+    return fd;
+}
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : m_fd(fd) {}
+    ~FdCloser() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
 bool ReadWorkbookInProcess(const std::string& path, XlsBook& book) {
     std::vector<std::uint8_t> stream;
-    if (!ReadWorkbookStream(path, stream) || !SharedStringsReadable(stream))
+    if (!ReadWorkbookStream(path, stream))
+        return false;
+    // A table with empty strings is laid out again and read from memory.
+    std::string readPath = path;
+    std::vector<std::uint8_t> relaid;
+    int memory = -1;
+    if (WithoutEmptySharedStrings(stream, relaid)) {
+        const std::vector<std::uint8_t> container = WorkbookContainer(relaid);
+        memory = container.empty() ? -1 : MemoryFile(container);
+        if (memory < 0)
+            return false;
+        readPath = "/proc/self/fd/" + std::to_string(memory);
+        stream = std::move(relaid);
+    }
+    const FdCloser closer(memory);
+    if (!SharedStringsReadable(stream))
         return false;
     FreexlHandle file;
-    if (freexl_open(path.c_str(), &file.handle) != FREEXL_OK)
+    if (freexl_open(readPath.c_str(), &file.handle) != FREEXL_OK)
         return false;
     unsigned int password = 0, sheetCount = 0;
     if (freexl_get_info(file.handle, FREEXL_BIFF_PASSWORD, &password) != FREEXL_OK ||
@@ -112,7 +164,10 @@ bool ReadWorkbookInProcess(const std::string& path, XlsBook& book) {
 }
 
 std::vector<std::uint8_t> XlsBook::SaveToBytes() const {
-    std::vector<std::uint8_t> stream = BuildBiff8Stream(*this);
+    return WorkbookContainer(BuildBiff8Stream(*this));
+}
+
+std::vector<std::uint8_t> WorkbookContainer(std::vector<std::uint8_t> stream) {
     if (stream.size() < kMinimumStreamSize)
         stream.resize(kMinimumStreamSize, 0);
     InitGsf();

@@ -1,25 +1,23 @@
 #include "content/XmlConfig.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
 
+#include "base/LanguageTables.h"
+#include "content/WholeFile.h"
 #include "content/XmlText.h"
+#include "platform/TextConversion.h"
 
 namespace lumicord {
 namespace {
 
 constexpr std::string_view kSettingHead = "<Value Name=\"";
 
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+// The lines of `text`: LF ends a line and a CR before it is dropped.
+std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -33,6 +31,14 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
         start = next;
     }
     return lines;
+}
+
+std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return SplitLines(
+        std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
 }
 
 bool Has(const std::string& line, std::string_view piece) {
@@ -268,21 +274,33 @@ bool ReadXmlSummary(config_value_stu& summary, const std::string& sourcePath) {
     return true;
 }
 
-bool RewriteXml(const config_value_stu& row, bool has5g, const SheetColumns& columns,
-                const std::string& sourcePath, const std::string& outputPath) {
-    const std::optional<std::vector<std::string>> lines = ReadLines(sourcePath);
-    if (!lines)
+namespace {
+
+// The rewritten text of `sourcePath`; false when it cannot be read.
+bool RewrittenXml(const config_value_stu& row, bool has5g, const SheetColumns& columns,
+                  const std::string& sourcePath, std::string& out, std::string& failure) {
+    std::string text;
+    if (!ReadWholeFile(sourcePath, text, failure))
         return false;
     XmlRewriter rewriter(row, has5g, columns);
-    std::string out;
-    for (const std::string& line : *lines)
+    out.clear();
+    for (const std::string& line : SplitLines(text))
         out += rewriter.Line(line) + "\r\n";
-    std::ofstream file(outputPath, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-    return !file.fail();
+    return true;
+}
+
+// The note for a failed file, then the path and the reason on a line of their own.
+std::string MakeFailure(const std::string& failure) {
+    return Utf16ToUtf8(TranslateText(u"Modify New Xml file fail!")) + "\n" + failure;
+}
+
+} // namespace
+
+bool RewriteXml(const config_value_stu& row, bool has5g, const SheetColumns& columns,
+                const std::string& sourcePath, const std::string& outputPath) {
+    std::string out, failure;
+    return RewrittenXml(row, has5g, columns, sourcePath, out, failure) &&
+           ReplaceWholeFile(outputPath, out, failure);
 }
 
 std::string DeviceFileName(const std::string& mac, const char* extension) {
@@ -296,19 +314,17 @@ std::string DeviceFileName(const std::string& mac, const char* extension) {
 bool MakeDeviceXml(DeviceContent& content, const config_value_stu& row, const std::string& mac,
                    const std::string& folder, std::string& note) {
     content.deviceConfigPath = folder + DeviceFileName(mac, ".xml");
-    if (content.sheetPath.empty()) {
-        // A copy that fails is a failure: the device would otherwise get a stale file.
-        std::error_code error;
-        if (std::filesystem::copy_file(content.sourcePath, content.deviceConfigPath,
-                                       std::filesystem::copy_options::overwrite_existing, error))
-            return true;
-        note = "Modify New Xml file fail!";
-        return false;
-    }
-    const SheetColumns columns = ColumnsOfRow(content.summary, content.wirelessColumns, row);
-    if (!RewriteXml(row, content.summary.has5g != 0, columns, content.sourcePath,
-                    content.deviceConfigPath)) {
-        note = "Modify New Xml file fail!";
+    // The whole text is made first and written once: a failure leaves no file of this attempt,
+    // and the device is never handed a stale one.
+    std::string text, failure;
+    const bool made =
+        content.sheetPath.empty()
+            ? ReadWholeFile(content.sourcePath, text, failure)
+            : RewrittenXml(row, content.summary.has5g != 0,
+                           ColumnsOfRow(content.summary, content.wirelessColumns, row),
+                           content.sourcePath, text, failure);
+    if (!made || !ReplaceWholeFile(content.deviceConfigPath, text, failure)) {
+        note = MakeFailure(failure);
         return false;
     }
     return true;

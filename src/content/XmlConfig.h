@@ -13,14 +13,15 @@ namespace lumicord {
 bool ReadXmlSummary(config_value_stu& summary, const std::string& sourcePath);
 
 // Writes `sourcePath` to `outputPath` with the row's values in their settings (CR LF line
-// ends). Settings whose field has no column in the sheet keep their line. False when either
-// file cannot be opened.
+// ends), replacing `outputPath` whole. Settings whose field has no column in the sheet keep
+// their line. False when the source cannot be read or the output cannot be written.
 bool RewriteXml(const config_value_stu& row, bool has5g, const SheetColumns& columns,
                 const std::string& sourcePath, const std::string& outputPath);
 
 // Makes <MAC without colons>.xml in `folder` (the program's ModifyXml/, ending in '/') for one
 // device: an identical copy of the source without a spreadsheet, else the rewritten source.
-// Sets content.deviceConfigPath. On failure `note` is "Modify New Xml file fail!".
+// Sets content.deviceConfigPath. On failure `note` is "Modify New Xml file fail!" and, on a
+// line of its own, the path and the reason; no file of this attempt is left.
 bool MakeDeviceXml(DeviceContent& content, const config_value_stu& row, const std::string& mac,
                    const std::string& folder, std::string& note);
 

@@ -52,6 +52,17 @@ std::string EscapeXmlValue(std::string_view value) {
         case '"':
             out += "&quot;";
             break;
+        // Line breaks and tabs as references: the file is handled line by line, and a reader
+        // would turn them into spaces inside an attribute.
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
             out += c;
         }

@@ -6,7 +6,8 @@
 
 namespace lumicord {
 
-// `value` with &, <, > and " written as entities, ready to stand inside Value="...".
+// `value` with &, <, > and " written as entities and tab, LF and CR as character references,
+// ready to stand inside Value="..." on one line.
 std::string EscapeXmlValue(std::string_view value);
 
 // `text` with the five predefined entities and numeric character references decoded (as

@@ -137,7 +137,8 @@ TEST(CustomizeApply, ADeviceWhoseFileCannotBeMadeEndsTheBatchThere) {
     EXPECT_EQ(result.started, 1);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.stoppedMac, kMacs[1]);
-    EXPECT_EQ(result.note, "The json SaveToFile fail.");
+    EXPECT_EQ(result.note,
+              "The json SaveToFile fail.\nCannot write " + second + ": Is a directory");
     const std::vector<std::string> calls = {"reset", MarkedOperating("logo", kMacs[0]),
                                             MarkedOperating("para", kMacs[0]), "job " + kMacs[0]};
     EXPECT_EQ(target.calls, calls);

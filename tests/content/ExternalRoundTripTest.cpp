@@ -92,7 +92,9 @@ TEST(ExternalRoundTrip, ParseExcelReadsOurSheet) {
     EXPECT_EQ(read, SampleCells());
 }
 
-TEST(ExternalRoundTrip, WeReadWriteExcelStringsAndNumbers) {
+// Cells cleared to an empty string are stored as empty shared strings, which are read as empty
+// cells.
+TEST(ExternalRoundTrip, WeReadWriteExcelStringsNumbersAndEmptyStrings) {
     if (!HasPerlModule("Spreadsheet::WriteExcel"))
         GTEST_SKIP() << "libspreadsheet-writeexcel-perl is not installed (scripts/install-deps.sh)";
     TempFolder folder;
@@ -101,7 +103,7 @@ TEST(ExternalRoundTrip, WeReadWriteExcelStringsAndNumbers) {
     ASSERT_EQ(run.status, 0) << run.output;
     XlsBook book;
     ASSERT_TRUE(book.Load(path));
-    ASSERT_EQ(book.SheetCount(), 2u);
+    ASSERT_EQ(book.SheetCount(), 3u);
     EXPECT_EQ(book.GetSheet(0)->Name(), u"Devices");
     const Cells expected = {
         {{0, 0}, u"mac(*This column cannot be modified*)"},
@@ -118,6 +120,8 @@ TEST(ExternalRoundTrip, WeReadWriteExcelStringsAndNumbers) {
     };
     EXPECT_EQ(book.GetSheet(0)->Cells(), expected);
     EXPECT_EQ(book.GetSheet(1)->ReadStr(0, 0), u"second sheet");
+    const Cells longSheet = {{{0, 0}, std::u16string(10000, u'x')}, {{2, 0}, u"after"}};
+    EXPECT_EQ(book.GetSheet(2)->Cells(), longSheet);
 }
 
 TEST(ExternalRoundTrip, LibreOfficeConvertsOurSheetAndBack) {

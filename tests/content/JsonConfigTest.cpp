@@ -101,6 +101,42 @@ TEST(JsonConfig, MissingKeyMessages) {
     EXPECT_EQ(error, "The key REMOTEMGT_LOID_REG_ATTR_TAB does not exist.");
 }
 
+// A table holding something else than an array of objects would give device files without the
+// sheet's values: the summary and the rewrite refuse it, naming the table.
+TEST(JsonConfig, TablesOfTheWrongTypeAreRefused) {
+    TempFolder folder;
+    const struct {
+        const char* key;
+        Json::Value value;
+    } cases[] = {
+        {"WAN_CONNECTION_ATTR_TAB", "not a table"},
+        {"WAN_CONNECTION_ATTR_TAB", Json::Value(Json::objectValue)},
+        {"WLAN_SSID_ATTR_CFG_TAB", 5},
+        {"REMOTEMGT_LOID_REG_ATTR_TAB", Json::Value(Json::nullValue)},
+    };
+    for (const auto& c : cases) {
+        const std::string path =
+            Variant(folder, "wrong.json", [&](Json::Value& root) { root[c.key] = c.value; });
+        const std::string expected = std::string("The key ") + c.key + " does not hold a table.";
+        std::string error;
+        config_value_stu s{};
+        EXPECT_FALSE(ReadJsonSummary(error, s, path)) << c.key;
+        EXPECT_EQ(error, expected);
+        const std::string before = ReadBytes(path);
+        EXPECT_FALSE(RewriteJson(error, FilledRow(3), SheetColumns{}, path));
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+    // An entry that is not an object, among good ones.
+    const std::string path = Variant(folder, "entry.json", [](Json::Value& root) {
+        root["WAN_CONNECTION_ATTR_TAB"].append("x");
+    });
+    std::string error;
+    config_value_stu s{};
+    EXPECT_FALSE(ReadJsonSummary(error, s, path));
+    EXPECT_EQ(error, "The key WAN_CONNECTION_ATTR_TAB does not hold a table.");
+}
+
 TEST(JsonRewrite, AssignsRowValuesKeepsCommentsAndLeavesFieldsWithoutColumns) {
     TempFolder folder;
     std::string error;
@@ -165,7 +201,7 @@ TEST(JsonRewrite, FourSsidsAndMissingWanTableStayAsTheyAre) {
     EXPECT_FALSE(root.isMember("WAN_CONNECTION_ATTR_TAB"));
 }
 
-TEST(JsonDeviceFile, CopiesWithoutASheetAndKeepsTheCopyOnFailure) {
+TEST(JsonDeviceFile, CopiesWithoutASheetAndLeavesNoFileOnFailure) {
     TempFolder folder;
     std::filesystem::create_directories(folder.Path() + "ModifyJson");
     DeviceContent content;
@@ -183,5 +219,32 @@ TEST(JsonDeviceFile, CopiesWithoutASheetAndKeepsTheCopyOnFailure) {
     EXPECT_FALSE(MakeDeviceJson(content, FilledRow(1), "02:00:00:00:00:02",
                                 folder.Path() + "ModifyJson/", note));
     EXPECT_EQ(note, "The key SYSMNG_ACCOUNT_ATTR_TAB does not exist.");
-    EXPECT_EQ(ReadBytes(content.deviceConfigPath), ReadBytes(content.sourcePath));
+    EXPECT_EQ(FileNames(folder.Path() + "ModifyJson"),
+              std::vector<std::string>{"020000000001.json"});
+}
+
+// A file that cannot be written names its path and the reason, and leaves neither a partial
+// file nor its temporary behind; an earlier file under the name stays as it was.
+TEST(JsonDeviceFile, AFailedWriteNamesThePathAndLeavesNothingHalfWritten) {
+    TempFolder folder;
+    const std::string out = folder.Path() + "ModifyJson/";
+    std::filesystem::create_directories(out + "020000000002.json"); // rename cannot land here
+    DeviceContent content;
+    content.sourcePath = ContentData("two-radios.json");
+    std::string note;
+    for (const bool sheet : {false, true}) {
+        content.sheetPath = sheet ? "sheet.xls" : "";
+        EXPECT_FALSE(MakeDeviceJson(content, FilledRow(1), "02:00:00:00:00:02", out, note));
+        EXPECT_EQ(note, "The json SaveToFile fail.\nCannot write " + out +
+                            "020000000002.json: Is a directory");
+        EXPECT_EQ(FileNames(out), std::vector<std::string>{"020000000002.json"});
+    }
+    content.sourcePath = folder.Path() + "gone.json";
+    content.sheetPath.clear();
+    std::filesystem::create_directories(out);
+    const std::string kept = folder.Write("ModifyJson/020000000003.json", "earlier");
+    EXPECT_FALSE(MakeDeviceJson(content, FilledRow(1), "02:00:00:00:00:03", out, note));
+    EXPECT_EQ(note, "The json SaveToFile fail.\nCannot read " + content.sourcePath +
+                        ": No such file or directory");
+    EXPECT_EQ(ReadBytes(kept), "earlier");
 }

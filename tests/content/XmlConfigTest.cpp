@@ -162,6 +162,24 @@ TEST(XmlRewrite, ValuesAreEscapedAndUnchangedValuesGoBackAsTheyCame) {
     EXPECT_EQ(out[61], R"(  <Value Name="pppPasswd" Value="v&amp;p"/>)"); // v&#38;p, same value
 }
 
+// A value holding a line break or a tab stays on its setting's line and reads back as it was.
+TEST(XmlRewrite, LineBreaksInAValueStayOnItsLine) {
+    TempFolder folder;
+    config_value_stu summary{};
+    ASSERT_TRUE(ReadXmlSummary(summary, ContentData("two-radios.xml")));
+    config_value_stu row = summary;
+    row.wanCount = 3;
+    SetField(row.pppPassword[0], "l1\nl2\tt\r");
+    const std::string out = folder.Path() + "out.xml";
+    ASSERT_TRUE(RewriteXml(row, summary.has5g != 0, ColumnsOfRow(summary, false, row),
+                           ContentData("two-radios.xml"), out));
+    EXPECT_EQ(Lines(ReadBytes(out)).size(), Lines(ReadBytes(ContentData("two-radios.xml"))).size());
+    EXPECT_NE(ReadBytes(out).find(R"(Value="l1&#10;l2&#9;t&#13;"/>)"), std::string::npos);
+    config_value_stu again{};
+    ASSERT_TRUE(ReadXmlSummary(again, out));
+    EXPECT_EQ(FieldText(again.pppPassword[0]), "l1\nl2\tt\r");
+}
+
 TEST(XmlRewrite, CrLfSourceReadsLikeLfAndOutputEndsInCrLf) {
     TempFolder folder;
     const std::string lf = "<a>\n<Value Name=\"LOID\" Value=\"x\"/>\n<b>";
@@ -193,5 +211,6 @@ TEST(XmlDeviceFile, IdenticalCopiesWithoutASheetAndAFailureNote) {
     content.sourcePath = folder.Path() + "gone.xml";
     EXPECT_FALSE(MakeDeviceXml(content, FilledRow(0), "02:00:00:00:00:01",
                                folder.Path() + "ModifyXml/", note));
-    EXPECT_EQ(note, "Modify New Xml file fail!");
+    EXPECT_EQ(note, "Modify New Xml file fail!\nCannot read " + content.sourcePath +
+                        ": No such file or directory");
 }

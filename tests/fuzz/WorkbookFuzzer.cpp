@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/EmptySharedStrings.h"
 #include "content/IsolatedRead.h"
 #include "content/SharedStringCheck.h"
 #include "content/XlsBook.h"
@@ -38,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     close(fd);
     // The parts that run in this process see the bytes directly too: the shared-string check
     // as a record stream, and the reading child's answer.
-    SharedStringsReadable(std::vector<std::uint8_t>(data, data + size));
+    const std::vector<std::uint8_t> stream(data, data + size);
+    SharedStringsReadable(stream);
+    // A stream laid out again has a table without empty strings, which walks again unchanged.
+    std::vector<std::uint8_t> relaid, twice;
+    if (WithoutEmptySharedStrings(stream, relaid) && WithoutEmptySharedStrings(relaid, twice))
+        __builtin_trap();
     XlsBook answer;
     if (DeserializeBook(std::string_view(reinterpret_cast<const char*>(data), size), answer)) {
         const std::string again = SerializeBook(answer);

@@ -780,7 +780,9 @@ private slots:
         CNoteDlg::setNextAnswer(kNoteOk); // the device's note
         ModalWatch watch;                 // a second note would wait for the user: it catches that
         Apply();
-        QCOMPARE(CNoteDlg::LastShown().message, QStringLiteral("The json SaveToFile fail."));
+        QCOMPARE(CNoteDlg::LastShown().message,
+                 QString::fromStdString("The json SaveToFile fail.\nCannot write " + Folder() +
+                                        "ModifyJson/020000000002.json: Is a directory"));
         QCOMPARE(Calls(), (std::vector<std::string>{"reset", "para 02:00:00:00:00:01 1",
                                                     "job 02:00:00:00:00:01"}));
         QVERIFY(!std::filesystem::exists(Folder() + "ModifyJson/020000000003.json"));
