@@ -35,6 +35,12 @@ using namespace lumicord;
 using lumicord::testing::CModalAction;
 
 namespace {
+// How long a test waits for the page to catch up: generous, as the suite runs in parallel under
+// the sanitizers.
+constexpr int kPatience = 20000;
+} // namespace
+
+namespace {
 
 const QString kLoadFailed = QStringLiteral("Image loading failed!Please confirm that the file "
                                            "format is correct (supports PNG / JPG / BMP).");
@@ -200,8 +206,8 @@ class CustomizationPageTest : public QObject {
         const int calls = m_opener->Calls();
         CNoteDlg::setNextAnswer(kNoteOk);
         QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
-        QTRY_COMPARE(m_opener->Calls(), calls + 1);
-        QTRY_VERIFY(m_page->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->Calls(), calls + 1, kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->isEnabled(), kPatience);
     }
     QRect Rect(int id) const { return m_page->Control(id)->geometry(); }
     // Apply with every confirmation answered OK.
@@ -239,7 +245,7 @@ private slots:
         m_page->SetSelectedDevices(m_macs);
         m_window->show();
         m_window->ShowPage(PageId::Customization);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kPatience));
     }
     void cleanup() {
         m_window.reset();
@@ -517,7 +523,7 @@ private slots:
         m_opener->Hold();
         CNoteDlg::setNextAnswer(kNoteOk);
         QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
-        QTRY_COMPARE(m_opener->Calls(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->Calls(), 1, kPatience);
         QVERIFY(!m_page->isEnabled());
         QVERIFY(m_page->SheetOpen());
         const std::string sheet = m_page->Content().sheetPath;
@@ -530,7 +536,7 @@ private slots:
         // The event loop runs: timers fire and closing the program asks its question.
         bool fired = false;
         QTimer::singleShot(10, this, [&] { fired = true; });
-        QTRY_VERIFY(fired);
+        QTRY_VERIFY_WITH_TIMEOUT(fired, kPatience);
         CNoteDlg::setNextAnswer(kNoteCancel);
         QVERIFY(!m_window->close());
         QCOMPARE(CNoteDlg::LastShown().message,
@@ -538,7 +544,7 @@ private slots:
         QVERIFY(!m_page->isEnabled());
 
         m_opener->Release();
-        QTRY_VERIFY(m_page->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->isEnabled(), kPatience);
         QVERIFY(!m_page->SheetOpen());
     }
 
@@ -550,8 +556,9 @@ private slots:
         CNoteDlg::setNextAnswer(kNoteOk); // "Open excel fail!"
         CNoteDlg::setNextAnswer(kNoteOk);
         QTest::mouseClick(m_page->Button(kConfigName), Qt::LeftButton);
-        QTRY_VERIFY(m_page->isEnabled());
-        QTRY_COMPARE(CNoteDlg::LastShown().message, QStringLiteral("Unable to open excel file!"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->isEnabled(), kPatience);
+        QTRY_COMPARE_WITH_TIMEOUT(CNoteDlg::LastShown().message,
+                                  QStringLiteral("Unable to open excel file!"), kPatience);
         QCOMPARE(watch.seen, QStringList());
     }
 
@@ -664,7 +671,7 @@ private slots:
             QCOMPARE(std::string(job.logo_path), logo ? logoPath : std::string());
             QCOMPARE(MacText(job.src_mac), MacText(m_target.AdapterMac()));
         }
-        QTRY_COMPARE(started.size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(started.size(), std::size_t(1), kPatience);
         QCOMPARE(started[0], m_page);
     }
 
@@ -713,8 +720,8 @@ private slots:
         Apply();
         QVERIFY(CNoteDlg::LastShown().message.startsWith(
             QStringLiteral("The MAC:02:00:00:00:00:02 vid1 value:5000 is invalid.")));
-        QTRY_COMPARE(m_opener->Calls(), 2);
-        QTRY_VERIFY(m_page->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->Calls(), 2, kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->isEnabled(), kPatience);
         QVERIFY(Calls().empty());
 
         Apply();
