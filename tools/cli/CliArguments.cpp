@@ -29,17 +29,6 @@ CliCommand CommandNamed(const std::string& name) {
     return CliCommand::None;
 }
 
-// Takes the value of option `name` at args[i + 1]; false (with an error line) when missing.
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
-               std::string& value, std::vector<std::string>& errors) {
-    if (i + 1 >= args.size()) {
-        errors.push_back("option " + name + " needs a value");
-        return false;
-    }
-    value = args[++i];
-    return true;
-}
-
 void CheckSendOptions(CliOptions& o, std::vector<std::string>& errors) {
     const bool files = !o.logoPath.empty() || !o.configPath.empty();
     if (!files && !o.hasCommandText)
@@ -62,6 +51,27 @@ void CheckSendOptions(CliOptions& o, std::vector<std::string>& errors) {
 }
 
 } // namespace
+
+void AddMacArgument(const std::string& arg, CliOptions& options, std::vector<std::string>& errors) {
+    const auto mac = ParseMacText(arg);
+    if (!mac) {
+        errors.push_back("not a MAC address: " + ShownArgument(arg));
+        return;
+    }
+    const std::string text = MacText(*mac);
+    if (std::find(options.macs.begin(), options.macs.end(), text) == options.macs.end())
+        options.macs.push_back(text);
+}
+
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+               std::string& value, std::vector<std::string>& errors) {
+    if (i + 1 >= args.size()) {
+        errors.push_back("option " + name + " needs a value");
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
 
 bool ParseCliArguments(const std::vector<std::string>& args, CliOptions& o,
                        std::vector<std::string>& errors) {
@@ -114,12 +124,8 @@ bool ParseCliArguments(const std::vector<std::string>& args, CliOptions& o,
             errors.push_back("unknown option: " + ShownArgument(arg));
         } else if (!sends) {
             errors.push_back("unexpected argument: " + ShownArgument(arg));
-        } else if (const auto mac = ParseMacText(arg)) {
-            const std::string text = MacText(*mac);
-            if (std::find(o.macs.begin(), o.macs.end(), text) == o.macs.end())
-                o.macs.push_back(text);
         } else {
-            errors.push_back("not a MAC address: " + ShownArgument(arg));
+            AddMacArgument(arg, o, errors);
         }
     }
     if (o.help || o.version)

@@ -43,6 +43,15 @@ enum CliExitCode : int {
 bool ParseCliArguments(const std::vector<std::string>& args, CliOptions& options,
                        std::vector<std::string>& errors);
 
+// A positional argument of the sending commands: a MAC address, kept upper case and once;
+// anything else adds an error line.
+void AddMacArgument(const std::string& arg, CliOptions& options, std::vector<std::string>& errors);
+
+// Takes the value of option `name` at args[i + 1] into `value` (i moves past it); false, with an
+// error line, when it is missing.
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+               std::string& value, std::vector<std::string>& errors);
+
 // The help text of `command` (None: the overview).
 std::string CliUsage(CliCommand command);
 

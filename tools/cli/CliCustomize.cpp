@@ -71,19 +71,10 @@ bool ParseCustomizeArguments(const std::vector<std::string>& args, std::size_t f
             o.all = true;
         else if (!arg.empty() && arg[0] == '-')
             errors.push_back("unknown option: " + ShownArgument(arg));
-        else if (const auto mac = ParseMacText(arg)) {
-            const std::string text = MacText(*mac);
-            if (std::find(o.macs.begin(), o.macs.end(), text) == o.macs.end())
-                o.macs.push_back(text);
-        } else {
-            errors.push_back("not a MAC address: " + ShownArgument(arg));
-        }
-        if (target != nullptr) {
-            if (i + 1 >= args.size())
-                errors.push_back("option " + arg + " needs a value");
-            else
-                *target = args[++i];
-        }
+        else
+            AddMacArgument(arg, o, errors);
+        if (target != nullptr)
+            TakeValue(args, i, arg, *target, errors);
     }
     if (o.help)
         return errors.empty();
