@@ -135,7 +135,9 @@ bool WithoutEmptySharedStrings(const std::vector<std::uint8_t>& stream,
             break;
         if (text.empty()) {
             empty.insert(i);
-            text = u" ";
+            // Appended: gcc 12's release build misreads assigning a literal here as an
+            // overlapping copy.
+            text.push_back(u' ');
         }
         strings.push_back(std::move(text));
     }
