@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehavior-
 # Sanitizer and warnings as errors, runs every test, then runs the threaded tests again under
-# ThreadSanitizer, and checks the formatting and that no include points up the layers.
+# ThreadSanitizer, runs every fuzz target briefly, and checks the formatting and that no include
+# points up the layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
