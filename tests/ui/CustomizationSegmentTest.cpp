@@ -96,8 +96,14 @@ private slots:
     void init() {
         std::string whyNot;
         m_segment = CVethSegment::Create(whyNot);
-        if (!m_segment)
-            QSKIP(("no veth segment: " + whyNot).c_str());
+        if (!m_segment) {
+            const std::string message = NoSegmentMessage(std::string(metaObject()->className()) +
+                                                             "::" + QTest::currentTestFunction(),
+                                                         whyNot);
+            if (SegmentRequired())
+                QFAIL(message.c_str());
+            QSKIP(message.c_str());
+        }
         m_dir = std::filesystem::temp_directory_path() / ("custom-" + m_segment->Namespace());
         for (const char* folder :
              {"ModifyExcel", "ModifyXml", "ModifyJson", "ModifyPicture", "ExcelTemplate", "out"})
