@@ -39,11 +39,6 @@ bool Scans(const CliOptions& o) {
     }
 }
 
-bool IsAdapterNamed(const local_adapter_stu& adapter, const std::string& wanted) {
-    return std::string(FieldText(adapter.adapter_name)) == wanted ||
-           Utf16ToUtf8(AdapterDisplayText(adapter)) == wanted;
-}
-
 std::string ExecutablePath() {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -59,6 +54,11 @@ bool CheckOutput(const char* option, const std::string& path, bool folder, std::
 }
 
 } // namespace
+
+bool IsAdapterNamed(const local_adapter_stu& adapter, const std::string& wanted) {
+    return std::string(FieldText(adapter.adapter_name)) == wanted ||
+           Utf16ToUtf8(AdapterDisplayText(adapter)) == wanted;
+}
 
 std::string ShownArgument(const std::string& argument) {
     std::string shown;

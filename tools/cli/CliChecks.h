@@ -8,11 +8,16 @@
 
 #include "CliArguments.h"
 
+#include "link/LocalAdapter.h"
+
 namespace lumicord {
 class AcTransmitManage;
 } // namespace lumicord
 
 namespace lumicord::cli {
+
+// Whether `wanted` names `adapter`: its interface name or its display text.
+bool IsAdapterNamed(const local_adapter_stu& adapter, const std::string& wanted);
 
 // How much of an argument an error line echoes.
 constexpr std::size_t kShownArgumentLength = 60;

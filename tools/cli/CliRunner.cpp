@@ -75,7 +75,7 @@ bool ChooseAdapterNamed(AcTransmitManage& manager, const std::string& wanted, st
     std::vector<local_adapter_stu> adapters;
     manager.RefreshAdapters(adapters);
     for (const local_adapter_stu& adapter : adapters) {
-        if (AdapterName(adapter) != wanted && DisplayText(adapter) != wanted)
+        if (!IsAdapterNamed(adapter, wanted))
             continue;
         manager.ChooseAdapter(adapter);
         if (manager.CaptureDeviceName()[0] == '\0') {
