@@ -94,8 +94,8 @@ private slots:
         m_folder = std::make_unique<TempFolder>();
         m_calls.clear();
         m_window = std::make_unique<CApplicationDlg>();
-        m_page =
-            new CAntiTheftProtectionDlg(std::make_unique<RecordingTarget>(m_calls), m_window.get());
+        m_page = new CAntiTheftProtectionDlg(std::make_unique<RecordingTarget>(m_calls),
+                                             m_folder->Path(), m_window.get());
         m_page->m_templatePath = m_folder->Write("IniTemplate/Config.ini", "");
         // The window connects the pages it makes; this one is the test's own.
         connect(m_page, &CAntiTheftProtectionDlg::pageRequested, m_window.get(),

@@ -8,7 +8,6 @@
 #include "content/AntiTheftTemplate.h"
 #include "content/AntiTheftValidation.h"
 #include "link/AntiTheftApply.h"
-#include "platform/ProgramDirectory.h"
 #include "ui/pages/AntiTheftLook.h"
 #include "ui/pages/CLoadTemplateDlg.h"
 #include "ui/pages/CSaveTemplateDlg.h"
@@ -64,8 +63,8 @@ QString Text(const CTEditGdiplus* edit) {
 } // namespace
 
 CAntiTheftProtectionDlg::CAntiTheftProtectionDlg(std::unique_ptr<CBatchTarget> target,
-                                                 QWidget* parent)
-    : CTDialog(kTemplate, parent), m_templatePath(TemplateFilePath(ProgramDirectory())),
+                                                 const std::string& dataFolder, QWidget* parent)
+    : CTDialog(kTemplate, parent), m_templatePath(TemplateFilePath(dataFolder)),
       m_target(std::move(target)) {
     TranslateWindow(this);
     SetFill(MakeColorRef(255, 255, 255));

@@ -121,11 +121,12 @@ QWidget* CApplicationDlg::CreatePage(PageId pageId) {
         return new CDevicesControlDlg(m_services, this);
     if (m_services.Valid() && pageId == PageId::AntiTheft)
         return new CAntiTheftProtectionDlg(
-            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager), this);
+            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager),
+            m_services.dataFolder, this);
     if (m_services.Valid() && pageId == PageId::Customization)
         return new CDeviceCustomizationDlg(
-            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager),
-            m_services.store, this);
+            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager), m_services,
+            this);
     return new CEmptyPageDlg(pageId, this);
 }
 
