@@ -322,7 +322,7 @@ void CApplicationDlg::closeEvent(QCloseEvent* event) {
 void CApplicationDlg::contextMenuEvent(QContextMenuEvent* event) {
     // The window's system menu: the desktop shows none for a borderless window.
     QMenu menu;
-    menu.addAction(kAboutItem)->setData(kCommandAbout);
+    menu.addAction(TranslateQText(kAboutItem))->setData(kCommandAbout);
     if (QAction* chosen = menu.exec(event->globalPos()))
         OnCommand(chosen->data().toInt());
 }
