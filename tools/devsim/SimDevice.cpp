@@ -53,9 +53,14 @@ void CSimDevice::OnFrame(const LinkFrame& in, std::vector<OutFrame>& out,
     }
     if (m_behaviour.silent)
         return;
+    // Without segment faults the replies go out as they are made (a stray flood is thousands).
+    const bool faulty = m_behaviour.lossShare > 0 || m_behaviour.dupShare > 0 ||
+                        m_behaviour.reorderShare > 0 || m_behaviour.garbageShare > 0 ||
+                        m_behaviour.delayMaxMs > 0 || m_hasHeld;
+    std::vector<OutFrame>& replies = faulty ? m_replies : out;
     m_replies.clear();
     if (discovery) {
-        OnDiscovery(in, m_replies);
+        OnDiscovery(in, replies);
     } else {
         if (m_behaviour.rebootAtChunk > 0 && !m_rebooted &&
             ++m_chunksReceived == static_cast<std::uint64_t>(m_behaviour.rebootAtChunk)) {
@@ -65,9 +70,10 @@ void CSimDevice::OnFrame(const LinkFrame& in, std::vector<OutFrame>& out,
             return;
         }
         if (!m_behaviour.noAck)
-            OnTransferFrame(in, static_cast<TransferKind>(msg - 1), m_replies, completed);
+            OnTransferFrame(in, static_cast<TransferKind>(msg - 1), replies, completed);
     }
-    Emit(m_replies, out);
+    if (faulty)
+        Emit(m_replies, out);
 }
 
 bool CSimDevice::Down(std::int64_t nowMs) {
@@ -83,30 +89,33 @@ bool CSimDevice::Down(std::int64_t nowMs) {
 }
 
 void CSimDevice::Emit(const std::vector<OutFrame>& replies, std::vector<OutFrame>& out) {
-    for (OutFrame reply : replies) {
+    for (const OutFrame& reply : replies) {
         if (m_random.Chance(m_behaviour.lossShare)) {
             ++m_stats.repliesLost;
             continue;
         }
-        reply.delayMs += m_random.Between(m_behaviour.delayMinMs, m_behaviour.delayMaxMs);
+        const int delayMs =
+            reply.delayMs + m_random.Between(m_behaviour.delayMinMs, m_behaviour.delayMaxMs);
         if (m_random.Chance(m_behaviour.garbageShare)) {
-            out.push_back(Garbage(reply.delayMs));
+            out.push_back(Garbage(delayMs));
             ++m_stats.garbageSent;
         }
         if (!m_hasHeld && m_random.Chance(m_behaviour.reorderShare)) {
             m_held = reply;
+            m_held.delayMs = delayMs;
             m_hasHeld = true;
             ++m_heldSerial;
             ++m_stats.reordered;
             continue;
         }
         out.push_back(reply);
+        out.back().delayMs = delayMs;
         if (m_random.Chance(m_behaviour.dupShare)) {
-            out.push_back(reply);
+            out.push_back(out.back());
             ++m_stats.duplicates;
         }
         if (m_hasHeld) {
-            m_held.delayMs = reply.delayMs; // right after this one
+            m_held.delayMs = delayMs; // right after this one
             ReleaseHeld(out);
         }
     }
