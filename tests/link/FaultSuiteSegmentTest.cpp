@@ -87,6 +87,7 @@ struct Mode {
 const Mode kModes[] = {
     {"clean", {}},
     {"loss=0.2", {"--fault", "loss=0.2"}},
+    {"loss=0.6@1-2", {"--fault", "loss=0.6@1-2"}}, // past what the resends carry
     {"dup=0.5", {"--fault", "dup=0.5"}},
     {"reorder=0.5", {"--fault", "reorder=0.5"}},
     {"delay=0-1200", {"--fault", "delay=0-1200"}},
