@@ -1,7 +1,10 @@
-// The simulated device without a network: replies, reassembly, outcomes and fault modes.
+// The simulated device without a network: replies, reassembly, outcomes, fault modes, and the
+// faults of a bad segment drawn from a seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,4 +187,245 @@ TEST(SimDevice, FaultModes) {
         for (std::size_t i = 6; i < r.out.size(); ++i)
             EXPECT_EQ(r.out[i].frame.op_code.get(), OpAntiTheftOk);
     }
+}
+
+namespace {
+
+// The tool's side of one transfer: each chunk sent up to 5 times, 1 s apart, until a reply the
+// device made for it acknowledges it. The device's replies in the order it made them.
+struct Conversation {
+    std::vector<OutFrame> replies;
+    bool acknowledged = true;
+};
+
+Conversation SendAsTool(CSimDevice& device, std::uint16_t msg, std::uint16_t op,
+                        const std::string& file, std::int64_t startMs) {
+    Conversation c;
+    std::int64_t now = startMs;
+    for (const LinkFrame& chunk : Chunks(msg, op, file)) {
+        bool acked = false;
+        for (int copy = 0; copy < 5 && !acked; ++copy, now += 1000) {
+            std::vector<OutFrame> out;
+            std::vector<CompletedTransfer> completed;
+            device.OnFrame(chunk, out, completed, now);
+            for (const OutFrame& reply : out) {
+                acked = acked || (reply.raw.empty() &&
+                                  IsChunkAcknowledgement(reply.frame, msg, chunk.seq_no.get()));
+                c.replies.push_back(reply);
+            }
+        }
+        if (!acked) {
+            c.acknowledged = false;
+            return c;
+        }
+    }
+    return c;
+}
+
+std::string Bytes(const std::vector<OutFrame>& frames) {
+    std::string bytes;
+    for (const OutFrame& f : frames) {
+        bytes += std::to_string(f.delayMs) + ":";
+        if (f.raw.empty())
+            bytes.append(reinterpret_cast<const char*>(&f.frame), sizeof f.frame);
+        else
+            bytes.append(f.raw.begin(), f.raw.end());
+    }
+    return bytes;
+}
+
+DeviceBehaviour Everything(std::uint64_t seed) {
+    DeviceBehaviour b;
+    b.seed = seed;
+    b.lossShare = 0.2;
+    b.dupShare = 0.3;
+    b.reorderShare = 0.3;
+    b.garbageShare = 0.3;
+    b.delayMinMs = 0;
+    b.delayMaxMs = 50;
+    return b;
+}
+
+// Discovery requests and a 5000-byte logo, as the tool would send them.
+std::string Converse(const DeviceBehaviour& behaviour) {
+    CSimDevice device(kMac, behaviour);
+    std::vector<OutFrame> all;
+    for (int i = 0; i < 50; ++i) {
+        std::vector<CompletedTransfer> completed;
+        device.OnFrame(BuildDiscoveryRequest(kTool), all, completed, i);
+    }
+    const Conversation c = SendAsTool(device, MsgLogo, OpLogoChunk, std::string(5000, 'x'), 100);
+    all.insert(all.end(), c.replies.begin(), c.replies.end());
+    return Bytes(all);
+}
+
+} // namespace
+
+TEST(SimDevice, SameSeedRepeatsEveryDraw) {
+    const std::string first = Converse(Everything(7));
+    EXPECT_EQ(Converse(Everything(7)), first);
+    EXPECT_NE(Converse(Everything(8)), first);
+}
+
+TEST(SimDevice, SharesOfSegmentFaultsComeOutNearTheirValue) {
+    struct Case {
+        const char* name;
+        double loss, dup, garbage;
+        double framesPerRequest, garbagePerRequest;
+    };
+    const Case cases[] = {
+        // A request is lost, or its reply is: 0.75 * 0.75 get through.
+        {"loss", 0.25, 0, 0, 0.5625, 0},
+        {"dup", 0, 0.5, 0, 1.5, 0},
+        {"garbage", 0, 0, 0.5, 1.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceBehaviour b;
+        b.seed = 11;
+        b.lossShare = c.loss;
+        b.dupShare = c.dup;
+        b.garbageShare = c.garbage;
+        CSimDevice device(kMac, b);
+        constexpr int kRequests = 4000;
+        std::vector<OutFrame> out;
+        std::vector<CompletedTransfer> completed;
+        for (int i = 0; i < kRequests; ++i)
+            device.OnFrame(BuildDiscoveryRequest(kTool), out, completed, i);
+        const auto garbage =
+            std::count_if(out.begin(), out.end(), [](const OutFrame& f) { return !f.raw.empty(); });
+        EXPECT_NEAR(static_cast<double>(out.size()) / kRequests, c.framesPerRequest, 0.05);
+        EXPECT_NEAR(static_cast<double>(garbage) / kRequests, c.garbagePerRequest, 0.05);
+    }
+}
+
+TEST(SimDevice, EarlyOutcomeReorderAndDelay) {
+    const std::vector<LinkFrame> chunks =
+        Chunks(MsgConfigFile, OpConfigChunk, std::string(2000, 'c'));
+    {
+        DeviceBehaviour b;
+        b.earlyOutcome = true;
+        CSimDevice device(kMac, b);
+        Feed(device, chunks[0]);
+        const Result last = Feed(device, chunks[1]);
+        ASSERT_EQ(last.out.size(), 2u);
+        EXPECT_TRUE(From(last.out[0].frame, MsgConfigFile, OpConfigOk));
+        EXPECT_TRUE(IsChunkAcknowledgement(last.out[1].frame, MsgConfigFile, 2));
+    }
+    {
+        DeviceBehaviour b;
+        b.reorderShare = 1;
+        CSimDevice device(kMac, b);
+        EXPECT_TRUE(Feed(device, chunks[0]).out.empty()); // held back
+        EXPECT_TRUE(device.HasHeld());
+        // The last chunk's acknowledgement goes, the held one after it, and the outcome is
+        // held in turn.
+        const Result next = Feed(device, chunks[1]);
+        ASSERT_EQ(next.out.size(), 2u);
+        EXPECT_TRUE(IsChunkAcknowledgement(next.out[0].frame, MsgConfigFile, 2));
+        EXPECT_TRUE(IsChunkAcknowledgement(next.out[1].frame, MsgConfigFile, 1));
+        ASSERT_TRUE(device.HasHeld());
+        std::vector<OutFrame> released;
+        device.ReleaseHeld(released); // no later reply came: the hold ends
+        ASSERT_EQ(released.size(), 1u);
+        EXPECT_TRUE(From(released[0].frame, MsgConfigFile, OpConfigOk));
+        EXPECT_FALSE(device.HasHeld());
+    }
+    {
+        DeviceBehaviour b;
+        b.reorderShare = 0.5;
+        b.seed = 3;
+        CSimDevice device(kMac, b);
+        // Over many replies, a held one always goes out right after the next one.
+        std::vector<OutFrame> out;
+        std::vector<CompletedTransfer> completed;
+        for (int i = 0; i < 200; ++i)
+            device.OnFrame(chunks[i % 2], out, completed, i);
+        EXPECT_GT(device.Stats().reordered, 50u);
+        EXPECT_GE(out.size() + (device.HasHeld() ? 1 : 0), 200u);
+    }
+    {
+        DeviceBehaviour b;
+        b.delayMinMs = 10;
+        b.delayMaxMs = 20;
+        b.ackDelayMs = 5;
+        b.seed = 5;
+        CSimDevice device(kMac, b);
+        std::set<int> delays;
+        for (int i = 0; i < 100; ++i)
+            for (const OutFrame& f : Feed(device, chunks[0]).out)
+                delays.insert(f.delayMs);
+        EXPECT_GE(*delays.begin(), 15);
+        EXPECT_LE(*delays.rbegin(), 25);
+        EXPECT_GT(delays.size(), 5u);
+    }
+}
+
+TEST(SimDevice, GarbageIsNeverAReplyTheToolActsOn) {
+    DeviceBehaviour b;
+    b.garbageShare = 1;
+    b.seed = 9;
+    CSimDevice device(kMac, b);
+    const std::vector<LinkFrame> chunks = Chunks(MsgLogo, OpLogoChunk, std::string(1500, 'g'));
+    std::set<std::size_t> lengths;
+    for (int i = 0; i < 3000; ++i) {
+        const Result r = Feed(device, chunks[static_cast<std::size_t>(i % 2)]);
+        ASSERT_GE(r.out.size(), 2u);
+        ASSERT_FALSE(r.out[0].raw.empty()); // the garbage comes before its reply
+        const std::vector<std::uint8_t>& raw = r.out[0].raw;
+        lengths.insert(raw.size() < kLinkFrameSize ? 0 : raw.size() == kLinkFrameSize ? 1 : 2);
+        ASSERT_GE(raw.size(), 14u);
+        ASSERT_LE(raw.size(), 1514u);
+        LinkFrame read = EmptyFrame(); // as the tool reads it: zero padded or cut
+        std::memcpy(&read, raw.data(), std::min(raw.size(), kLinkFrameSize));
+        EXPECT_TRUE(From(read, read.msg_type.get(), read.op_code.get()));
+        EXPECT_NE(read.seq_no.get(), kWildcardSeqNo);
+        const std::uint16_t op = read.op_code.get();
+        EXPECT_TRUE(op == 0 || op > OpAntiTheftCommand ||
+                    (op == OpReply && read.msg_type.get() != MsgDiscover && read.seq_no.get() == 0))
+            << op;
+    }
+    EXPECT_EQ(lengths.size(), 3u); // short, whole and long frames all come
+}
+
+TEST(SimDevice, RebootForgetsTheTransferAndComesBackAsANewDevice) {
+    struct Case {
+        const char* name;
+        int rebootAt;
+        std::size_t chunks;
+        bool carried; // the resends reach the new device with a chunk it can take
+    };
+    const Case cases[] = {
+        {"down at the first chunk: its resend opens the transfer afresh", 1, 3, true},
+        {"down mid-transfer: the new device cannot place the resent chunk", 2, 3, false},
+        {"down at the only frame of a command", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceBehaviour b;
+        b.rebootAtChunk = c.rebootAt;
+        CSimDevice device(kMac, b);
+        const std::string file(c.chunks == 1 ? 100 : 2500, 'r');
+        const Conversation first = SendAsTool(device, MsgConfigFile, OpConfigChunk, file, 0);
+        EXPECT_EQ(first.acknowledged, c.carried);
+        EXPECT_EQ(device.Stats().reboots, 1u);
+        EXPECT_EQ(device.Stats().transfersCompleted[0], c.carried ? 1u : 0u);
+        // Once: a later transfer goes through whole.
+        const Conversation again = SendAsTool(device, MsgConfigFile, OpConfigChunk, file, 20000);
+        EXPECT_TRUE(again.acknowledged);
+        EXPECT_EQ(device.Stats().reboots, 1u);
+        EXPECT_EQ(device.Stats().transfersCompleted[0], c.carried ? 2u : 1u);
+    }
+    // While down it answers nothing, discovery included.
+    DeviceBehaviour b;
+    b.rebootAtChunk = 1;
+    CSimDevice device(kMac, b);
+    const std::vector<LinkFrame> chunks = Chunks(MsgLogo, OpLogoChunk, std::string(10, 'd'));
+    std::vector<OutFrame> out;
+    std::vector<CompletedTransfer> completed;
+    device.OnFrame(chunks[0], out, completed, 0);
+    device.OnFrame(BuildDiscoveryRequest(kTool), out, completed, kRebootSilenceMs - 1);
+    EXPECT_TRUE(out.empty());
+    device.OnFrame(BuildDiscoveryRequest(kTool), out, completed, kRebootSilenceMs);
+    EXPECT_EQ(out.size(), 1u);
 }

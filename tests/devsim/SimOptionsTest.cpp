@@ -86,3 +86,72 @@ TEST(SimOptions, NamedSettingsKeepToTheirOptionAndRange) {
     EXPECT_TRUE(second.noAck);
     EXPECT_EQ(BehaviourOf(options, 1).outcomeRepeats, 1);
 }
+
+TEST(SimOptions, SegmentFaultsTakeSharesRangesAndCounts) {
+    struct Case {
+        const char* text;
+        double loss, dup, reorder, garbage;
+        int delayMin, delayMax, reboot;
+        bool early;
+    };
+    const Case accepted[] = {
+        {"loss=0.25", 0.25, 0, 0, 0, 0, 0, 0, false},
+        {"loss=25%", 0.25, 0, 0, 0, 0, 0, 0, false},
+        {"loss=1", 1, 0, 0, 0, 0, 0, 0, false},
+        {"loss=0", 0, 0, 0, 0, 0, 0, 0, false},
+        {"dup=0.5", 0, 0.5, 0, 0, 0, 0, 0, false},
+        {"reorder=10%", 0, 0, 0.1, 0, 0, 0, 0, false},
+        {"garbage=0.05", 0, 0, 0, 0.05, 0, 0, 0, false},
+        {"delay=5-40", 0, 0, 0, 0, 5, 40, 0, false},
+        {"delay=7-7", 0, 0, 0, 0, 7, 7, 0, false},
+        {"early-outcome", 0, 0, 0, 0, 0, 0, 0, true},
+        {"reboot=3", 0, 0, 0, 0, 0, 0, 3, false},
+    };
+    for (const Case& c : accepted) {
+        SCOPED_TRACE(c.text);
+        SimOptions options;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(
+            ParseSimOptions({"-i", "x", "--fault", std::string(c.text) + "@2"}, options, errors));
+        const DeviceBehaviour b = BehaviourOf(options, 2);
+        EXPECT_DOUBLE_EQ(b.lossShare, c.loss);
+        EXPECT_DOUBLE_EQ(b.dupShare, c.dup);
+        EXPECT_DOUBLE_EQ(b.reorderShare, c.reorder);
+        EXPECT_DOUBLE_EQ(b.garbageShare, c.garbage);
+        EXPECT_EQ(b.delayMinMs, c.delayMin);
+        EXPECT_EQ(b.delayMaxMs, c.delayMax);
+        EXPECT_EQ(b.rebootAtChunk, c.reboot);
+        EXPECT_EQ(b.earlyOutcome, c.early);
+        const DeviceBehaviour other = BehaviourOf(options, 1); // not selected
+        EXPECT_EQ(other.lossShare + other.dupShare + other.reorderShare + other.garbageShare, 0);
+        EXPECT_EQ(other.delayMaxMs + other.rebootAtChunk, 0);
+    }
+    for (const char* text : {"loss=1.5", "loss=101%", "loss=-0.1", "loss=", "loss=x", "loss",
+                             "dup=2", "delay=40-5", "delay=5", "delay=-5-40", "delay=0-60001",
+                             "early-outcome=1", "reboot=0", "reboot", "garbage=0.5x"}) {
+        SimOptions options;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(ParseSimOptions({"-i", "x", "--fault", text}, options, errors)) << text;
+        EXPECT_EQ(errors.size(), 1u) << text;
+    }
+}
+
+TEST(SimOptions, SeedGivesEachDeviceItsOwnRepeatableDraws) {
+    SimOptions options;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(options.seedGiven);
+    ASSERT_TRUE(ParseSimOptions({"-i", "x", "--seed", "42"}, options, errors));
+    EXPECT_TRUE(options.seedGiven);
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(BehaviourOf(options, 1).seed, BehaviourOf(options, 1).seed);
+    EXPECT_NE(BehaviourOf(options, 1).seed, BehaviourOf(options, 2).seed);
+    SimOptions other;
+    ASSERT_TRUE(ParseSimOptions({"-i", "x", "--seed", "43"}, other, errors));
+    EXPECT_NE(BehaviourOf(options, 1).seed, BehaviourOf(other, 1).seed);
+    for (const char* bad : {"-1", "x", "", "18446744073709551616"}) {
+        SimOptions rejected;
+        std::vector<std::string> lines;
+        EXPECT_FALSE(ParseSimOptions({"-i", "x", "--seed", bad}, rejected, lines)) << bad;
+        EXPECT_EQ(lines.size(), 1u) << bad;
+    }
+}

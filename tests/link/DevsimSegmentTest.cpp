@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "FrameWait.h"
 #include "VethTest.h"
@@ -177,6 +179,43 @@ TEST_F(DevsimSegment, FaultModesAndLockCodePerDevice) {
     }
     StopDevsim();
     EXPECT_EQ(ReadFile(m_dir / "out" / "02-00-00-00-00-04.antitheft"), wrong);
+}
+
+TEST_F(DevsimSegment, SegmentFaultsDelayHoldAndGarbleOneDeviceWithoutHoldingUpTheOthers) {
+    // Device 1 answers 1.5 s late, device 2 sends garbage before every reply, device 3 holds
+    // its reply back until the hold ends (no later reply comes).
+    std::vector<std::string> args = {
+        "--out",   (m_dir / "out").string(), "-n",      "3",           "--seed",  "5",
+        "--fault", "delay=1500-1500@1",      "--fault", "garbage=1@2", "--fault", "reorder=1@3"};
+    ASSERT_EQ(StartAndDiscover(args, 3).size(), 3u); // the simulator is up; replies drained
+    std::this_thread::sleep_for(2s);                 // ... late ones included
+    LinkFrame drained;
+    while (WaitForFrame(*m_capture, drained, 100ms)) {
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_sender->Send(BuildDiscoveryRequest(CVethSegment::AppMac())));
+    std::map<int, double> replyAt;
+    int garbage = 0;
+    LinkFrame frame;
+    std::size_t length = 0;
+    while (replyAt.size() < 3 && WaitForFrame(*m_capture, frame, 3000ms, &length)) {
+        const double at =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int device = frame.src_mac[5];
+        if (length == kLinkFrameSize && frame.msg_type.get() == MsgDiscover &&
+            frame.op_code.get() == OpReply)
+            replyAt.emplace(device, at);
+        else
+            garbage += device == 2 ? 1 : 100; // only device 2 garbles
+    }
+    ASSERT_EQ(replyAt.size(), 3u);
+    EXPECT_LT(replyAt[2], 0.4);
+    EXPECT_GE(replyAt[3], 0.45); // held for the 500 ms hold
+    EXPECT_LT(replyAt[3], 1.2);
+    EXPECT_GE(replyAt[1], 1.45);
+    EXPECT_EQ(garbage, 1);
+    EXPECT_NE(StopDevsim().find("seed 5\n"), std::string::npos);
 }
 
 TEST_F(DevsimSegment, CaptureEndpointHoldsABurstOf1000DiscoveryReplies) {

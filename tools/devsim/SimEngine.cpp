@@ -42,6 +42,7 @@ bool CSimEngine::Open() {
                      m_options.interfaceName.c_str());
         return false;
     }
+    m_rawSender = CFrameSendSocket::Open(m_options.interfaceName);
     if (!m_options.outDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(m_options.outDir, error);
@@ -66,8 +67,8 @@ int CSimEngine::Run() {
             ? start + std::chrono::duration_cast<Clock::duration>(
                           std::chrono::duration<double>(m_options.durationSeconds))
             : Clock::time_point::max();
-    std::printf("lumicord-devsim: %d devices on %s\n", m_options.count,
-                m_options.interfaceName.c_str());
+    std::printf("lumicord-devsim: %d devices on %s, seed %llu\n", m_options.count,
+                m_options.interfaceName.c_str(), static_cast<unsigned long long>(m_options.seed));
     std::fflush(stdout);
 
     pollfd fds[2] = {{m_endpoint->SelectableFd(), POLLIN, 0}, {signalFd, POLLIN, 0}};
@@ -110,38 +111,66 @@ void CSimEngine::DrainCapture() {
 void CSimEngine::Deliver(const LinkFrame& in) {
     const Clock::time_point now = Clock::now();
     const bool broadcast = std::memcmp(in.dst_mac, kBroadcastMac.data(), 6) == 0;
-    auto handle = [&](CSimDevice& device) {
-        m_out.clear();
-        m_completed.clear();
-        device.OnFrame(in, m_out, m_completed);
-        Queue(m_out, now);
-        for (const CompletedTransfer& transfer : m_completed)
-            SaveTransfer(device, transfer);
-    };
     if (broadcast) {
         if (in.msg_type.get() == MsgDiscover)
-            for (CSimDevice& device : m_devices)
-                handle(device);
+            for (std::size_t i = 0; i < m_devices.size(); ++i)
+                Handle(i, in, now);
         SendDue(Clock::now());
         return;
     }
     const auto found = m_byMac.find(MacKey(in.dst_mac));
     if (found != m_byMac.end()) {
-        handle(m_devices[found->second]);
+        Handle(found->second, in, now);
         SendDue(Clock::now());
+    }
+}
+
+void CSimEngine::Handle(std::size_t index, const LinkFrame& in, Clock::time_point now) {
+    CSimDevice& device = m_devices[index];
+    const std::uint64_t heldBefore = device.HeldSerial();
+    m_out.clear();
+    m_completed.clear();
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start).count();
+    device.OnFrame(in, m_out, m_completed, nowMs);
+    Queue(m_out, now);
+    for (const CompletedTransfer& transfer : m_completed)
+        SaveTransfer(device, transfer);
+    if (device.HasHeld() && device.HeldSerial() != heldBefore) {
+        Pending timer{now + std::chrono::milliseconds(kReorderHoldMs), m_order++, {}};
+        timer.device = index;
+        timer.heldSerial = device.HeldSerial();
+        m_pending.push(std::move(timer));
     }
 }
 
 void CSimEngine::Queue(const std::vector<OutFrame>& out, Clock::time_point now) {
     for (const OutFrame& item : out)
-        m_pending.push({now + std::chrono::milliseconds(item.delayMs), m_order++, item.frame, 0});
+        m_pending.push({now + std::chrono::milliseconds(item.delayMs), m_order++, item});
+}
+
+bool CSimEngine::SendOne(const OutFrame& out) {
+    if (out.raw.empty())
+        return m_endpoint->Send(out.frame);
+    return m_rawSender && m_rawSender->Send(out.raw.data(), out.raw.size());
 }
 
 void CSimEngine::SendDue(Clock::time_point now) {
     while (!m_pending.empty() && m_pending.top().due <= now) {
         Pending item = m_pending.top();
         m_pending.pop();
-        if (m_endpoint->Send(item.frame))
+        if (item.device != kNoDevice) {
+            // A reordered reply that no later reply came to release goes now.
+            CSimDevice& device = m_devices[item.device];
+            if (device.HasHeld() && device.HeldSerial() == item.heldSerial) {
+                m_out.clear();
+                device.ReleaseHeld(m_out);
+                for (OutFrame& held : m_out)
+                    held.delayMs = 0;
+                Queue(m_out, now);
+            }
+            continue;
+        }
+        if (SendOne(item.out))
             continue;
         if (++item.sendTries < kSendTries) {
             item.due = now + std::chrono::milliseconds(1);
@@ -184,10 +213,22 @@ void CSimEngine::PrintSummary(std::FILE* to) const {
                          static_cast<unsigned long long>(s.bytesCompleted[k]));
             totals[k] += s.transfersCompleted[k];
         }
-        std::fprintf(to, ", acks %llu, outcomes %llu, strays %llu\n",
+        std::fprintf(to, ", acks %llu, outcomes %llu, strays %llu",
                      static_cast<unsigned long long>(s.acksSent),
                      static_cast<unsigned long long>(s.outcomesSent),
                      static_cast<unsigned long long>(s.straysSent));
+        if (s.framesLost + s.repliesLost + s.duplicates + s.reordered + s.garbageSent + s.reboots >
+            0)
+            std::fprintf(to,
+                         ", lost in %llu, lost out %llu, dup %llu, reordered %llu, garbage %llu, "
+                         "reboots %llu",
+                         static_cast<unsigned long long>(s.framesLost),
+                         static_cast<unsigned long long>(s.repliesLost),
+                         static_cast<unsigned long long>(s.duplicates),
+                         static_cast<unsigned long long>(s.reordered),
+                         static_cast<unsigned long long>(s.garbageSent),
+                         static_cast<unsigned long long>(s.reboots));
+        std::fputc('\n', to);
     }
     std::fprintf(to,
                  "lumicord-devsim: %zu devices; transfers done: config %llu, logo %llu, "

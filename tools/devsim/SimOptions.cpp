@@ -65,54 +65,127 @@ bool SplitSetting(const std::string& text, std::string& name, std::string& value
     return !name.empty();
 }
 
-// The named settings of --outcome and --fault: the option, the name, the range of its number
-// (none when `takesNumber` is false), and its effect on a device it selects.
+// The value a named setting takes: none, a whole number, a share ("0.25" or "25%"), or a
+// range of whole numbers ("MIN-MAX").
+enum class ValueKind { None, Number, Share, Range };
+
+struct SettingValue {
+    int number = 0;
+    double share = 0;
+    int low = 0, high = 0;
+};
+
+bool ParseShare(const std::string& text, double& share) {
+    const bool percent = !text.empty() && text.back() == '%';
+    const std::string digits = percent ? text.substr(0, text.size() - 1) : text;
+    double parsed = 0;
+    const char* end = digits.data() + digits.size();
+    const auto result = std::from_chars(digits.data(), end, parsed);
+    if (digits.empty() || result.ec != std::errc() || result.ptr != end)
+        return false;
+    if (percent)
+        parsed /= 100;
+    if (!(parsed >= 0 && parsed <= 1))
+        return false;
+    share = parsed;
+    return true;
+}
+
+// The named settings of --outcome and --fault: the option, the name, the kind of its value
+// and the bounds of a number or range, and its effect on a device it selects.
 struct NamedSetting {
     const char* option;
     const char* name;
-    bool takesNumber;
+    ValueKind kind;
     int low, high;
-    void (*apply)(DeviceBehaviour& behaviour, int number);
+    void (*apply)(DeviceBehaviour& behaviour, const SettingValue& value);
 };
 
 const NamedSetting kNamedSettings[] = {
-    {"--outcome", "applied", false, 0, 0,
-     [](DeviceBehaviour& b, int) {
+    {"--outcome", "applied", ValueKind::None, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue&) {
          b.outcome = Outcome::Applied;
      }},
-    {"--outcome", "failed", false, 0, 0,
-     [](DeviceBehaviour& b, int) {
+    {"--outcome", "failed", ValueKind::None, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue&) {
          b.outcome = Outcome::Failed;
      }},
-    {"--outcome", "mismatch", false, 0, 0,
-     [](DeviceBehaviour& b, int) {
+    {"--outcome", "mismatch", ValueKind::None, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue&) {
          b.outcome = Outcome::Mismatch;
      }},
-    {"--fault", "silent", false, 0, 0,
-     [](DeviceBehaviour& b, int) {
+    {"--fault", "silent", ValueKind::None, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue&) {
          b.silent = true;
      }},
-    {"--fault", "no-ack", false, 0, 0,
-     [](DeviceBehaviour& b, int) {
+    {"--fault", "no-ack", ValueKind::None, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue&) {
          b.noAck = true;
      }},
-    {"--fault", "second-copy", false, 0, 0,
-     [](DeviceBehaviour& b, int) {
+    {"--fault", "second-copy", ValueKind::None, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue&) {
          b.secondCopy = true;
      }},
-    {"--fault", "ack-delay", true, 0, 1000000,
-     [](DeviceBehaviour& b, int n) {
-         b.ackDelayMs = n;
+    {"--fault", "ack-delay", ValueKind::Number, 0, 1000000,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.ackDelayMs = v.number;
      }},
-    {"--fault", "flood", true, 0, 1000000,
-     [](DeviceBehaviour& b, int n) {
-         b.strayFlood = n;
+    {"--fault", "flood", ValueKind::Number, 0, 1000000,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.strayFlood = v.number;
      }},
-    {"--fault", "repeat-outcome", true, 1, 1000000,
-     [](DeviceBehaviour& b, int n) {
-         b.outcomeRepeats = n;
+    {"--fault", "repeat-outcome", ValueKind::Number, 1, 1000000,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.outcomeRepeats = v.number;
+     }},
+    {"--fault", "loss", ValueKind::Share, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.lossShare = v.share;
+     }},
+    {"--fault", "dup", ValueKind::Share, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.dupShare = v.share;
+     }},
+    {"--fault", "reorder", ValueKind::Share, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.reorderShare = v.share;
+     }},
+    {"--fault", "garbage", ValueKind::Share, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.garbageShare = v.share;
+     }},
+    {"--fault", "delay", ValueKind::Range, 0, 60000,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.delayMinMs = v.low;
+         b.delayMaxMs = v.high;
+     }},
+    {"--fault", "early-outcome", ValueKind::None, 0, 0,
+     [](DeviceBehaviour& b, const SettingValue&) {
+         b.earlyOutcome = true;
+     }},
+    {"--fault", "reboot", ValueKind::Number, 1, 1000000,
+     [](DeviceBehaviour& b, const SettingValue& v) {
+         b.rebootAtChunk = v.number;
      }},
 };
+
+bool ParseValue(const NamedSetting& known, const std::string& text, SettingValue& value) {
+    switch (known.kind) {
+    case ValueKind::None:
+        return text.empty();
+    case ValueKind::Number:
+        return ParseInt(text, known.low, known.high, value.number);
+    case ValueKind::Share:
+        return ParseShare(text, value.share);
+    case ValueKind::Range: {
+        const std::size_t dash = text.find('-');
+        return dash != std::string::npos &&
+               ParseInt(text.substr(0, dash), known.low, known.high, value.low) &&
+               ParseInt(text.substr(dash + 1), value.low, known.high, value.high);
+    }
+    }
+    return false;
+}
 
 // A --outcome or --fault setting from the table; false when not understood.
 bool ParseNamedSetting(const std::string& option, const std::string& text, DeviceSetting& setting) {
@@ -123,11 +196,11 @@ bool ParseNamedSetting(const std::string& option, const std::string& text, Devic
     for (const NamedSetting& known : kNamedSettings) {
         if (option != known.option || name != known.name)
             continue;
-        int number = 0;
-        if (known.takesNumber ? !ParseInt(value, known.low, known.high, number) : !value.empty())
+        SettingValue parsed;
+        if (!ParseValue(known, value, parsed))
             return false;
-        setting.apply = [apply = known.apply, number](DeviceBehaviour& b) {
-            apply(b, number);
+        setting.apply = [apply = known.apply, parsed](DeviceBehaviour& b) {
+            apply(b, parsed);
         };
         return true;
     }
@@ -186,6 +259,15 @@ void TakeDuration(SimOptions& o, const std::string& arg, const std::string& v,
     o.durationSeconds = seconds;
 }
 
+void TakeSeed(SimOptions& o, const std::string& arg, const std::string& v,
+              std::vector<std::string>& errors) {
+    const char* end = v.data() + v.size();
+    const auto result = std::from_chars(v.data(), end, o.seed);
+    if (v.empty() || result.ec != std::errc() || result.ptr != end)
+        errors.push_back(arg + " " + v + ": the seed must be a whole number from 0");
+    o.seedGiven = true;
+}
+
 void TakeDeviceSetting(SimOptions& o, const std::string& arg, const std::string& v,
                        std::vector<std::string>& errors) {
     DeviceSetting setting;
@@ -214,6 +296,7 @@ const Option kOptions[] = {
     {"--outcome", nullptr, nullptr, nullptr, TakeDeviceSetting},
     {"--fault", nullptr, nullptr, nullptr, TakeDeviceSetting},
     {"--lock-code", nullptr, nullptr, nullptr, TakeLockCode},
+    {"--seed", nullptr, nullptr, nullptr, TakeSeed},
 };
 
 std::string Expand(const std::string& pattern, int number) {
@@ -288,6 +371,7 @@ DeviceBehaviour BehaviourOf(const SimOptions& options, int number) {
     for (const DeviceSetting& setting : options.settings)
         if (setting.selection.Contains(number))
             setting.apply(behaviour);
+    behaviour.seed = DeviceSeed(options.seed, number);
     return behaviour;
 }
 
@@ -308,10 +392,22 @@ Plays link devices on one Ethernet interface, each with its own MAC address.
       --lock-code CODE[@SEL]
                           anti-theft commands with another Lockcode are refused
       --fault FAULT[@SEL] silent | no-ack | second-copy | ack-delay=MS | flood=COUNT |
-                          repeat-outcome=COUNT
+                          repeat-outcome=COUNT, and the faults of a bad segment:
+                          loss=P        a share P of the frames received and sent is dropped
+                          dup=P         a reply is sent twice
+                          reorder=P     a reply is held back and sent after the next one
+                                        (at most 500 ms later)
+                          delay=MIN-MAX each reply is delayed by MIN to MAX ms
+                          early-outcome the outcome goes before the last acknowledgement
+                          reboot=N      down for 2 s when the N-th chunk arrives (once), then
+                                        back as a new device that has forgotten its transfers
+                          garbage=P     a reply is preceded by a frame of the wrong length or
+                                        with random fields (never a reply the tool acts on)
+      --seed N            seed of the random faults (default: from the clock; printed at start)
   -h, --help              this text
 
 SEL picks devices: all (default), a share such as 10%, or numbers such as 1,4-6.
+P is a share: 0.25 or 25%.
 A summary of what each device received is printed on exit.
 )";
 }

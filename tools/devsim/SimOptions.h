@@ -39,6 +39,8 @@ struct SimOptions {
     std::string key5 = "key5-{n}";
     double durationSeconds = 0; // 0: until SIGINT or SIGTERM
     bool help = false;
+    std::uint64_t seed = 0; // of the random faults; each device draws from its own
+    bool seedGiven = false;
     std::vector<DeviceSetting> settings; // in command-line order; later ones win
 };
 

@@ -1,5 +1,8 @@
 // lumicord-devsim: plays any number of link devices on one Ethernet interface.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,12 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(SimUsage().c_str(), stdout);
         return 0;
+    }
+    if (!options.seedGiven) {
+        std::random_device entropy;
+        options.seed =
+            (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     CSimEngine engine(options);
     if (!engine.Open())
