@@ -10,7 +10,6 @@
 #include "content/AntiTheftTemplate.h"
 #include "content/AntiTheftValidation.h"
 #include "link/AntiTheftApply.h"
-#include "platform/ProgramDirectory.h"
 #include "platform/TextConversion.h"
 
 namespace lumicord::cli {
@@ -111,8 +110,7 @@ std::string AntiTheftUsage() {
 bool AntiTheftFieldsFrom(const AntiTheftOptions& o, AntiTheftFields& f, std::FILE* err) {
     f = AntiTheftFields{};
     if (o.templateName) {
-        const std::string path =
-            o.templateFile.empty() ? TemplateFilePath(ProgramDirectory()) : o.templateFile;
+        const std::string& path = o.templateFile;
         CTemplateIni ini;
         if (!ini.LoadFile(path)) {
             std::fprintf(err, "%s\n", ini.ErrorText().c_str());

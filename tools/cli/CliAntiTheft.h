@@ -26,7 +26,7 @@ struct AntiTheftOptions {
     std::optional<std::string> dns2;
     std::optional<std::string> templateName;
     bool disable = false;
-    std::string templateFile; // empty: IniTemplate/Config.ini in the program directory
+    std::string templateFile; // the saved templates: IniTemplate/Config.ini in the data folder
 };
 
 // Takes the anti-theft option at args[i] (and its value); false when it is none of them.

@@ -168,8 +168,8 @@ std::string CliUsage(CliCommand command) {
                "Every file is checked before the scan.\n"
                "Exit status: 0 every device succeeded, 1 some did not, 2 bad usage or a file\n"
                "missing, unreadable or empty, 3 another copy of the program is running,\n"
-               "4 adapter not usable or no capture rights, 5 the result store (data.mdb) could\n"
-               "not be opened.\n";
+               "4 adapter not usable or no capture rights, 5 the data folder or the result\n"
+               "store (data.mdb) in it could not be made or opened.\n";
     case CliCommand::AntiTheft:
         return AntiTheftUsage();
     case CliCommand::Customize:
@@ -189,8 +189,10 @@ std::string CliUsage(CliCommand command) {
            "  sheet      write the per-device spreadsheet for a configuration file\n"
            "  configs    write per-device configuration files from the spreadsheet\n"
            "  customize  send a logo and per-device configurations, as the customization page\n"
-           "Run from the program directory's copy; `lumicord-cli COMMAND --help` for more,\n"
-           "`lumicord-cli --version` for the version.\n";
+           "Run from the program directory's copy. data.mdb, Log/ and the Modify folders are\n"
+           "written to the program directory when it is writable, else to\n"
+           "$XDG_DATA_HOME/lumicord (~/.local/share/lumicord).\n"
+           "`lumicord-cli COMMAND --help` for more, `lumicord-cli --version` for the version.\n";
 }
 
 } // namespace lumicord::cli

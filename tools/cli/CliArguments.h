@@ -25,7 +25,7 @@ struct CliOptions {
     std::string outPath;           // sheet: the sheet to write; configs: the folder
     std::string sheetPath;         // configs, customize: the edited sheet
     bool cropCenter = false;       // customize: send the centre of a logo too large
-    std::string dataFolder;        // ModifyXml/ and the like; empty: the program directory
+    std::string dataFolder;        // ModifyXml/ and the like: the data folder (set by main)
     AntiTheftOptions antiTheft;
 };
 
@@ -35,7 +35,7 @@ enum CliExitCode : int {
     ExitUsage = 2,
     ExitInstanceRunning = 3,
     ExitAdapter = 4,
-    ExitStore = 5, // the result store could not be opened
+    ExitStore = 5, // the data folder could not be made or the result store opened
 };
 
 // Parses the arguments (without the program name). Every bad argument adds one line to

@@ -12,15 +12,10 @@
 #include "link/MacText.h"
 #include "link/TransmitJob.h"
 #include "platform/LocalClock.h"
-#include "platform/ProgramDirectory.h"
 #include "ui/image/LogoFile.h"
 
 namespace lumicord::cli {
 namespace {
-
-std::string DataFolder(const CliOptions& o) {
-    return o.dataFolder.empty() ? ProgramDirectory() : o.dataFolder;
-}
 
 // The sheet's rows for `macs`, in their order: each device's own row, matched by MAC (by
 // position when the sheet has no mac column). False with the refusal printed.
@@ -150,7 +145,7 @@ std::string LogoToSend(const CliOptions& o, bool crop, std::FILE* err) {
         return o.logoPath;
     std::string error;
     const std::string saved =
-        SaveCenteredLogoCrop(o.logoPath, DataFolder(o), ReadLocalTime(), error);
+        SaveCenteredLogoCrop(o.logoPath, o.dataFolder, ReadLocalTime(), error);
     if (saved.empty())
         std::fprintf(err, "cannot save the cropped logo: %s\n", error.c_str());
     else
@@ -193,7 +188,7 @@ int RunCustomize(const CliOptions& o, AcTransmitManage& manager, CSqlManagement&
 
     CLinkBatchTarget target(store, manager);
     const CustomizeApplyResult started =
-        StartCustomizeJobs(target, content, {Mode(o), logo, o.configPath, DataFolder(o)});
+        StartCustomizeJobs(target, content, {Mode(o), logo, o.configPath, o.dataFolder});
     for (const std::string& mac : started.notStarted)
         std::fprintf(err, "%s: transmitter could not be started\n", mac.c_str());
     if (started.stopped)
