@@ -12,6 +12,19 @@ set(_packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(_staged ${CMAKE_BINARY_DIR}/install-staging)
 
 install(TARGETS lumicord lumicord-cli RUNTIME DESTINATION ${_program})
+# The compilers' version notes are of no use in an installed program (Debian's packaging
+# tools drop them too).
+if(CMAKE_OBJCOPY)
+    install(CODE "
+        foreach(_tool lumicord lumicord-cli)
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_program}/\${_tool}\"
+                RESULT_VARIABLE _status)
+            if(NOT _status EQUAL 0)
+                message(FATAL_ERROR \"objcopy failed on \${_tool}\")
+            endif()
+        endforeach()")
+endif()
 # What the program only reads lies in share/lumicord/; the program directory links to it.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/Skin ${CMAKE_SOURCE_DIR}/resources/Languages
     DESTINATION share/lumicord PATTERN .keep EXCLUDE)
