@@ -12,6 +12,6 @@ packages=(
     # The workbook round trips against Perl's reader and writer and LibreOffice
     libspreadsheet-parseexcel-perl libspreadsheet-writeexcel-perl libreoffice-calc-nogui
     # The package test: a display and its window search, the package and metadata checkers
-    xvfb xauth xdotool lintian desktop-file-utils appstream
+    xvfb xauth xdotool lintian desktop-file-utils appstream file
 )
 exec scripts/install-missing.sh "${packages[@]}"
