@@ -4,12 +4,15 @@
 #include <string>
 
 #include "app/CApplicationHooks.h"
+#include "base/DiagnosticLog.h"
 #include "base/LanguageTables.h"
 #include "base/SettingsFile.h"
 #include "link/AcTransmitManage.h"
+#include "platform/DataFolder.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/SystemMessage.h"
+#include "platform/TextConversion.h"
 #include "records/CSqlManagement.h"
 #include "records/ResultLog.h"
 
@@ -19,6 +22,8 @@ constexpr unsigned kCommonControlsStructSize = 8;
 constexpr unsigned kCommonControlsAllClasses = 0xFF;
 // A stopped transmitter ends within milliseconds; this bounds the wait for one stuck elsewhere.
 constexpr std::chrono::seconds kTransferStopBound{2};
+constexpr const char16_t* kDataFolderFailed = u"Cannot make the data folder %s: %s";
+constexpr const char16_t* kLockFailed = u"Cannot take the single-instance lock: %s";
 } // namespace
 
 CApplicationApp::CApplicationApp(CApplicationHooks& hooks, std::string instanceName,
@@ -37,17 +42,25 @@ bool CApplicationApp::InitInstance() {
     m_hooks.RegisterCommonControls(kCommonControlsStructSize, kCommonControlsAllClasses);
     if (!m_hooks.InitialiseFramework())
         return false;
-    // 6. One copy per machine; a second one ends here without a word.
+    // 6. One copy per user; a second one ends here without a word. A lock that cannot be
+    // tried at all (an unsafe lock folder) is told once the language is known.
     auto lock = std::make_unique<CSingleInstanceLock>(m_instanceName);
-    if (!lock->Acquired())
+    if (!lock->Acquired() && lock->Error().empty())
         return false;
-    m_instanceLock = std::move(lock);
     // 7-8. Language, then settings and skin paths.
     if (m_programDirectory.empty())
         m_programDirectory = lumicord::ProgramDirectory();
     LoadLanguage();
     LoadSettings();
-    // 10. The two services, over the program directory's store and result log.
+    if (!lock->Acquired()) {
+        Fail(kLockFailed, lock->Error(), {});
+        return false;
+    }
+    m_instanceLock = std::move(lock);
+    // The data folder everything below writes into.
+    if (!OpenDataFolder())
+        return false;
+    // 10. The two services, over the data folder's store and result log.
     ObtainServices();
     // 11. The main window, run modally; its result is ignored.
     m_hooks.RunMainWindow(*this);
@@ -70,9 +83,32 @@ void CApplicationApp::LoadSettings() {
     m_skinPaths = BuildSkinPaths(m_programDirectory);
 }
 
+bool CApplicationApp::OpenDataFolder() {
+    const DataFolderResult data = lumicord::OpenDataFolder(m_programDirectory);
+    if (!data.Ok()) {
+        Fail(kDataFolderFailed, data.folder, data.error);
+        return false;
+    }
+    m_dataFolder = data.folder;
+    SetDiagnosticLogPath(m_dataFolder + "Diagnostic.log");
+    return true;
+}
+
+void CApplicationApp::Fail(const char16_t* text, const std::string& first,
+                           const std::string& second) {
+    std::u16string note = TranslateText(text);
+    for (const std::string& value : {first, second}) {
+        const std::size_t at = note.find(u"%s");
+        if (at != std::u16string::npos)
+            note.replace(at, 2, Utf8ToUtf16(value));
+    }
+    m_startupFailed = true;
+    m_hooks.ShowStartupFailure(*this, note);
+}
+
 void CApplicationApp::ObtainServices() {
-    m_resultLog = std::make_unique<CResultLog>(m_programDirectory + "Log/");
-    m_resultStore = std::make_unique<CSqlManagement>(m_programDirectory + kStoreFileName);
+    m_resultLog = std::make_unique<CResultLog>(m_dataFolder + "Log/");
+    m_resultStore = std::make_unique<CSqlManagement>(m_dataFolder + kStoreFileName);
     // A store that cannot open is reported and start-up goes on: the pages then find nothing.
     if (const std::optional<std::string> error = m_resultStore->Open())
         ShowSystemMessage(*error);

@@ -5,6 +5,8 @@
 #include "app/CApplicationApp.h"
 #include "ui/pages/CApplicationDlg.h"
 #include "ui/toolkit/ApplicationContext.h"
+#include "ui/toolkit/CNoteDlg.h"
+#include "ui/toolkit/QtText.h"
 #include "ui/toolkit/SkinFont.h"
 #include "ui/toolkit/ToolTipDelayStyle.h"
 
@@ -24,9 +26,18 @@ bool CQtApplicationHooks::InitialiseFramework() {
     return true;
 }
 
+void CQtApplicationHooks::ShowStartupFailure(CApplicationApp& app, const std::u16string& text) {
+    SetApplicationLook(&app.Settings(), &app.SkinPaths());
+    CNoteDlg note(TranslateQText(QStringLiteral("Note")), QString::fromStdU16String(text), false);
+    note.DoModal();
+    SetApplicationLook(nullptr, nullptr);
+}
+
 void CQtApplicationHooks::RunMainWindow(CApplicationApp& app) {
     SetApplicationLook(&app.Settings(), &app.SkinPaths());
-    const CPageServices services{&app.TransmitManage(), &app.ResultStore()};
+    CPageServices services{&app.TransmitManage(), &app.ResultStore()};
+    services.programDirectory = app.ProgramDirectory();
+    services.dataFolder = app.DataFolder();
     auto window = std::make_unique<CApplicationDlg>(services);
     SetApplicationMainWindow(window.get());
     window->exec();

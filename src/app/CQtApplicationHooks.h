@@ -15,6 +15,7 @@ public:
     ~CQtApplicationHooks() override;
 
     bool InitialiseFramework() override;
+    void ShowStartupFailure(CApplicationApp& app, const std::u16string& text) override;
     void RunMainWindow(CApplicationApp& app) override;
     int ExitFramework() override;
 

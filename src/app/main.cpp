@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
     lumicord::CQtApplicationHooks hooks(argc, argv);
     lumicord::CApplicationApp app(hooks);
     app.InitInstance();
-    return app.ExitInstance();
+    const int exitCode = app.ExitInstance();
+    return app.StartupFailed() ? 1 : exitCode;
 }

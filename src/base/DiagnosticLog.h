@@ -21,8 +21,9 @@ std::string ComposeDiagnosticLine(const LocalTime& when, unsigned threadId, cons
                                   int level, int line, const char* format, std::va_list args)
     __attribute__((format(printf, 6, 0)));
 
-// File the lines go to; by default Diagnostic.log in the program directory. An empty path
-// restores the default.
+// File the lines go to; by default Diagnostic.log in the program directory. The desktop
+// program and lumicord-cli set it to Diagnostic.log in their data folder at start-up. An empty
+// path restores the default.
 void SetDiagnosticLogPath(const std::string& path);
 std::string DiagnosticLogPath();
 

@@ -1,5 +1,5 @@
 // What the anti-theft page holds: the five texts as its edits give them and the protection
-// switch. A DNS edit that shows its grey hint gives the hint text itself.
+// switch. A DNS edit that shows its grey hint (or is empty) gives kDnsHint.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,8 @@
 
 namespace lumicord {
 
-// The grey hint of the two DNS edits; a DNS text equal to it counts as "not given".
+// A DNS "not given": the English text of the DNS edits' grey hint, whatever language the hint
+// is shown in. The template file stores an unset DNS as this text, too.
 inline constexpr char16_t kDnsHint[] = u"e.g. 8.8.8.8";
 // What an unset DNS server is sent as.
 inline constexpr char kNoDns[] = "0.0.0.0";

@@ -145,13 +145,13 @@ int ScanWanGroups(const XlsSheet& sheet, const config_value_stu& summary) {
 } // namespace
 
 bool WriteDeviceSheet(DeviceContent& content, CSqlManagement& store,
-                      const std::string& programDirectory, const LocalTime& now,
-                      std::string& note) {
+                      const std::string& programDirectory, const std::string& dataFolder,
+                      const LocalTime& now, std::string& note) {
     char name[96];
     std::snprintf(name, sizeof name, "ModifyExcel/ExcelFiels%04d-%02d-%02d-%02d-%02d-%02d.xls",
                   now.year, now.month, now.day, now.hour, now.minute, now.second);
     return WriteDeviceSheetTo(content, store, programDirectory + "ExcelTemplate/Template.xls",
-                              programDirectory + name, note);
+                              dataFolder + name, note);
 }
 
 bool WriteDeviceSheetTo(DeviceContent& content, CSqlManagement& store,

@@ -11,12 +11,14 @@ namespace lumicord {
 
 class CSqlManagement;
 
-// Generates ModifyExcel/ExcelFiels<date-time>.xls in `programDirectory` from
-// ExcelTemplate/Template.xls for the summary and the selected devices, with each device's
+// Generates ModifyExcel/ExcelFiels<date-time>.xls in `dataFolder` from the program
+// directory's ExcelTemplate/Template.xls for the summary and the selected devices, with each
+// device's
 // stored wireless values from `store`; sets content.sheetPath and content.wirelessColumns.
 // On failure `note` may receive a message for the user ("Failed to load the excel file!").
 bool WriteDeviceSheet(DeviceContent& content, CSqlManagement& store,
-                      const std::string& programDirectory, const LocalTime& now, std::string& note);
+                      const std::string& programDirectory, const std::string& dataFolder,
+                      const LocalTime& now, std::string& note);
 
 // The same with the template and the sheet named: writes `sheetPath` from `templatePath`.
 bool WriteDeviceSheetTo(DeviceContent& content, CSqlManagement& store,

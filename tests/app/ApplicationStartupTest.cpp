@@ -6,14 +6,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "RunAsUser.h"
 #include "TempFolder.h"
 #include "app/CApplicationApp.h"
 #include "app/CApplicationHooks.h"
+#include "base/DiagnosticLog.h"
 #include "base/LanguageTables.h"
 #include "link/AcTransmitManage.h"
 #include "link/TransmitJob.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/SystemMessage.h"
+#include "platform/TextConversion.h"
 #include "records/ApDiscoverStu.h"
 #include "records/CSqlManagement.h"
 
@@ -105,8 +108,11 @@ TEST(ApplicationStartup, AStoreThatCannotOpenIsShownAndStartUpGoesOn) {
     std::vector<std::string> messages;
     const SystemMessageHandler previous =
         SetSystemMessageHandler([&messages](const std::string& text) { messages.push_back(text); });
+    // A folder with something in it where the store's file belongs: it can be neither
+    // deleted nor opened.
+    folder.Write("data.mdb/keep", "x");
     RecordingHooks hooks;
-    CApplicationApp app(hooks, TestInstanceName(), folder.Path() + "missing/");
+    CApplicationApp app(hooks, TestInstanceName(), folder.Path());
     app.InitInstance();
     SetSystemMessageHandler(previous);
     EXPECT_EQ(messages, std::vector<std::string>{"Failed to open database, unable to get data."});
@@ -179,4 +185,64 @@ TEST(ApplicationStartup, ExitStopsRunningTransfersBeforeTheStoreGoes) {
     EXPECT_EQ(hooks.runningAtEnd, 1);
     // Under the sanitizers a transmitter writing to the destroyed store would be caught here.
     app.ExitInstance();
+}
+
+// An installed copy: the program directory is root's and read-only for the user, so the store,
+// its log and the diagnostic log go to the user's data folder; a data folder that cannot be
+// made is told to the user and nothing else starts.
+TEST(ApplicationStartup, ReadOnlyProgramDirectoryUsesTheUsersDataFolder) {
+    struct FolderHooks : RecordingHooks {
+        void RunMainWindow(CApplicationApp& app) override {
+            RecordingHooks::RunMainWindow(app);
+            calls.push_back("store " + app.ResultStore().DatabasePath());
+            calls.push_back("diagnostics " + DiagnosticLogPath());
+        }
+        void ShowStartupFailure(CApplicationApp&, const std::u16string& text) override {
+            calls.push_back("failure " + Utf16ToUtf8(text));
+        }
+    };
+    TempFolder top;
+    std::filesystem::permissions(top.Path(), std::filesystem::perms(0755));
+    const std::string program = top.Path() + "program/";
+    std::filesystem::create_directory(program);
+    const std::string home = top.Path() + "home/";
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), lumicord::testing::kNobodyUid, lumicord::testing::kNogroupGid),
+              0);
+    const std::string blocked = top.Write("file", "not a folder");
+
+    struct Case {
+        std::string xdgDataHome;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {home + "data",
+         {"main window in " + program, "store " + home + "data/lumicord/data.mdb",
+          "diagnostics " + home + "data/lumicord/Diagnostic.log"}},
+        {blocked + "/data",
+         {"failure Cannot make the data folder " + blocked + ": Not a directory"}},
+    };
+    for (const Case& c : cases) {
+        const auto calls = lumicord::testing::RunAsUser(
+            lumicord::testing::kNobodyUid, lumicord::testing::kNogroupGid, [&] {
+                ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+                ::setenv("XDG_DATA_HOME", c.xdgDataHome.c_str(), 1);
+                FolderHooks hooks;
+                CApplicationApp app(hooks, TestInstanceName(), program);
+                app.InitInstance();
+                app.ExitInstance();
+                std::string lines;
+                for (std::size_t i = 2; i + 1 < hooks.calls.size();
+                     ++i) // between framework and exit
+                    lines += hooks.calls[i] + "\n";
+                return lines + (app.StartupFailed() ? "failed" : "ran");
+            });
+        ASSERT_TRUE(calls.has_value()) << c.xdgDataHome;
+        std::string expected;
+        for (const std::string& call : c.calls)
+            expected += call + "\n";
+        expected += c.calls.size() == 1 ? "failed" : "ran";
+        EXPECT_EQ(*calls, expected);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(program));
 }

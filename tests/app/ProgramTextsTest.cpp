@@ -8,8 +8,8 @@
 //  - the notes the content layer hands to the pages as 8-bit text: literals in src/content
 //    assigned to `note`, `error`, `m_errorText` or a `k...Failed` constant.
 // A text is looked up line by line (a key cannot hold a line break). A line without an ASCII
-// letter, or already in Chinese, needs no entry; kNotShown lists the literals of those folders
-// that never reach the screen.
+// letter needs no entry; a line partly in Chinese ("Application，%1 版") needs one that changes
+// it; kNotShown lists the literals of those folders that never reach the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -240,18 +240,23 @@ TEST(ShippedLanguages, ChineseSimplifiedTranslatesEveryProgramText) {
     std::set<std::string> checked;
     for (const ProgramText& text : texts) {
         const std::u16string english = Utf8ToUtf16(text.text);
-        if (!HasAsciiLetter(text.text) || HasChinese(english) || !checked.insert(text.text).second)
+        if (!HasAsciiLetter(text.text) || !checked.insert(text.text).second)
             continue;
         const std::u16string translated = zh.TranslateText(english);
         if (kKeptAsIs.count(text.text))
             EXPECT_EQ(translated, english);
+        else if (HasChinese(english))
+            EXPECT_NE(translated, english)
+                << "no Chinese entry for \"" << text.text << "\" (" << text.origin << ")";
         else
             EXPECT_TRUE(HasChinese(translated))
                 << "no Chinese entry for \"" << text.text << "\" (" << text.origin << ")";
     }
     // The derivation finds the texts of every source kind: a table, a page, the core.
-    for (const char* known : {"Select Network Adapter", "Show Utility", "Operate success",
-                              "Failed to load the JSON file.", "The Primary DNS is invalid!"})
+    for (const char* known :
+         {"Select Network Adapter", "Show Utility", "Operate success",
+          "Failed to load the JSON file.", "The Primary DNS is invalid!", "e.g. 8.8.8.8",
+          "Application，%1 版", "about Application", "Cannot make the data folder %s: %s"})
         EXPECT_TRUE(checked.count(known)) << known;
     // Every locale of the map that has no file of its own still gives English.
     CLanguageTables de;

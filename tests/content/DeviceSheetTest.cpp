@@ -85,7 +85,8 @@ protected:
 TEST_F(DeviceSheetTest, LayoutWithWirelessColumnsAndReadBack) {
     AddDevice(kMac1, "Lab-24", "Lab-5G");
     AddDevice(kMac2, "Shop-24", "");
-    ASSERT_TRUE(WriteDeviceSheet(m_content, m_store, m_folder.Path(), kNow, m_note));
+    ASSERT_TRUE(
+        WriteDeviceSheet(m_content, m_store, m_folder.Path(), m_folder.Path(), kNow, m_note));
     EXPECT_EQ(m_content.sheetPath,
               m_folder.Path() + "ModifyExcel/ExcelFiels2026-12-11-09-30-05.xls");
     EXPECT_TRUE(m_content.wirelessColumns);
@@ -141,7 +142,8 @@ TEST_F(DeviceSheetTest, FirstDeviceWithoutSsidsTurnsTheWirelessColumnsOff) {
     AddDevice(kMac1, "", "");
     AddDevice(kMac2, "Shop-24", "Shop-5G");
     m_content.summary.wanCount = 0;
-    ASSERT_TRUE(WriteDeviceSheet(m_content, m_store, m_folder.Path(), kNow, m_note));
+    ASSERT_TRUE(
+        WriteDeviceSheet(m_content, m_store, m_folder.Path(), m_folder.Path(), kNow, m_note));
     EXPECT_FALSE(m_content.wirelessColumns);
     EXPECT_EQ(SheetRow(0),
               (std::vector<std::u16string>{u"mac(*This column cannot be modified*)", u"loid",
@@ -156,7 +158,8 @@ TEST_F(DeviceSheetTest, HeaderScan) {
         SetField(m_content.summary.wanName[e], "w" + std::to_string(e));
         SetField(m_content.summary.vid[e], std::to_string(100 + e));
     }
-    ASSERT_TRUE(WriteDeviceSheet(m_content, m_store, m_folder.Path(), kNow, m_note));
+    ASSERT_TRUE(
+        WriteDeviceSheet(m_content, m_store, m_folder.Path(), m_folder.Path(), kNow, m_note));
     m_content.macs.push_back("02:00:00:00:00:03"); // a device without a row in the sheet
     ASSERT_TRUE(ReadDeviceSheet(m_content));
     ASSERT_EQ(m_content.rows.size(), 2u);
@@ -190,7 +193,8 @@ TEST_F(DeviceSheetTest, EveryRowIsScannedForTheSelectedDevices) {
     }
     m_content.macs = twelve;
     m_content.summary.wanCount = 0;
-    ASSERT_TRUE(WriteDeviceSheet(m_content, m_store, m_folder.Path(), kNow, m_note));
+    ASSERT_TRUE(
+        WriteDeviceSheet(m_content, m_store, m_folder.Path(), m_folder.Path(), kNow, m_note));
     for (std::uint32_t r = 1; r <= 12; ++r) // loid is column 1 without WAN and wireless columns
         EditSheet({{r, 1, u"loid-" + Utf8ToUtf16(std::to_string(r))}});
     const struct {
@@ -223,7 +227,8 @@ TEST_F(DeviceSheetTest, EveryRowIsScannedForTheSelectedDevices) {
 
 TEST_F(DeviceSheetTest, MissingTemplate) {
     std::filesystem::remove(m_folder.Path() + "ExcelTemplate/Template.xls");
-    EXPECT_FALSE(WriteDeviceSheet(m_content, m_store, m_folder.Path(), kNow, m_note));
+    EXPECT_FALSE(
+        WriteDeviceSheet(m_content, m_store, m_folder.Path(), m_folder.Path(), kNow, m_note));
     EXPECT_EQ(m_note, "Failed to load the excel file!");
     EXPECT_FALSE(m_content.sheetPath.empty());
 }

@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 #include "TestSkin.h"
+#include "base/LanguageTables.h"
 #include "link/BatchTarget.h"
 #include "ui/pages/CAntiTheftProtectionDlg.h"
 #include "ui/pages/CApplicationDlg.h"
@@ -94,8 +95,8 @@ private slots:
         m_folder = std::make_unique<TempFolder>();
         m_calls.clear();
         m_window = std::make_unique<CApplicationDlg>();
-        m_page =
-            new CAntiTheftProtectionDlg(std::make_unique<RecordingTarget>(m_calls), m_window.get());
+        m_page = new CAntiTheftProtectionDlg(std::make_unique<RecordingTarget>(m_calls),
+                                             m_folder->Path(), m_window.get());
         m_page->m_templatePath = m_folder->Write("IniTemplate/Config.ini", "");
         // The window connects the pages it makes; this one is the test's own.
         connect(m_page, &CAntiTheftProtectionDlg::pageRequested, m_window.get(),
@@ -239,6 +240,42 @@ private slots:
         QVERIFY(m_window->Page(PageId::Devices)->isVisible());
         QTRY_COMPARE(started.size(), std::size_t(1));
         QCOMPARE(started[0], m_page);
+    }
+
+    // Under Chinese the DNS hint is shown in Chinese; a field showing it, or emptied, is still
+    // "not given": sent as 0.0.0.0 and saved in the template file as it always was.
+    void chineseDnsHintStillMeansNotGiven() {
+        struct English {
+            ~English() { CurrentLanguageTables().Initialise("/nonexistent/", 1033); }
+        } restore;
+        CurrentLanguageTables().Initialise(std::string(LUMICORD_RESOURCES_DIR) + "/", 2052);
+        CAntiTheftProtectionDlg page(std::make_unique<RecordingTarget>(m_calls), m_folder->Path(),
+                                     m_window.get());
+        auto* primary = page.Field(F::PrimaryDns);
+        auto* secondary = page.Field(F::SecondaryDns);
+        QVERIFY(primary->HintShowing());
+        QCOMPARE(primary->text(), QStringLiteral("例如 8.8.8.8"));
+        page.show();
+        page.Field(F::LockCode)->SetRealText(QStringLiteral("Code"));
+        page.Field(F::ConfirmLockCode)->SetRealText(QStringLiteral("Code"));
+        page.Field(F::AcName)->SetRealText(QStringLiteral("AC"));
+        secondary->setFocus(); // emptied and still in use: no hint, no text
+        QVERIFY(!secondary->HintShowing() && secondary->text().isEmpty());
+        QCOMPARE(page.Fields().primaryDns, std::u16string(kDnsHint));
+        QCOMPARE(page.Fields().secondaryDns, std::u16string(kDnsHint));
+
+        page.SetSelectedDevices({"02:00:00:00:00:01"});
+        CNoteDlg::setNextAnswer(kNoteOk);
+        page.OnApply();
+        QCOMPARE(m_calls.value(2), QStringLiteral("job 02:00:00:00:00:01 4 ") +
+                                       R"({"Lockcode":"Code","Enable":"1","ACName":"AC",)" +
+                                       R"("DNS1":"0.0.0.0","DNS2":"0.0.0.0"})");
+
+        // A template with no DNS loads back as the Chinese hint.
+        page.SetFields({u"", u"", u"AC", kDnsHint, u"9.9.9.9", true});
+        QVERIFY(primary->HintShowing());
+        QCOMPARE(primary->text(), QStringLiteral("例如 8.8.8.8"));
+        QCOMPARE(secondary->text(), QStringLiteral("9.9.9.9"));
     }
 
     void cancelKeepsTheFields() {

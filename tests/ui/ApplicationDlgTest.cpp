@@ -6,10 +6,14 @@
 #include <QtTest>
 
 #include "TestSkin.h"
+#include "base/LanguageTables.h"
+#include "platform/ProgramVersion.h"
+#include "ui/pages/CAboutDlg.h"
 #include "ui/pages/CApplicationDlg.h"
 #include "ui/toolkit/ApplicationContext.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/CTButtonPicture.h"
+#include "ui/toolkit/CTStaticGdiplus.h"
 
 using namespace lumicord;
 
@@ -133,6 +137,30 @@ private slots:
         QCOMPARE(actions[0]->data().toInt(), kCommandShowUtility);
         QCOMPARE(actions[1]->text(), QStringLiteral("Exit"));
         QCOMPARE(actions[1]->data().toInt(), kCommandExit);
+    }
+
+    // The about box as each language shows it: the recorded texts in English, every line
+    // translated in Chinese.
+    void aboutBoxSpeaksTheLanguage() {
+        struct English {
+            ~English() { CurrentLanguageTables().Initialise("/nonexistent/", 1033); }
+        } restore;
+        const QString version = QString::fromUtf8(ProgramVersion());
+        for (const bool chinese : {false, true}) {
+            if (chinese)
+                CurrentLanguageTables().Initialise(std::string(LUMICORD_RESOURCES_DIR) + "/", 2052);
+            CAboutDlg about;
+            const auto text = [&](int id) {
+                return about.ControlAs<CTStaticGdiplus>(id)->DrawnText();
+            };
+            QCOMPARE(about.windowTitle(), chinese ? QStringLiteral("关于 Lumicord")
+                                                  : QStringLiteral("about Application"));
+            QCOMPARE(text(1100), (chinese ? QStringLiteral("Lumicord %1 版")
+                                          : QStringLiteral("Application，%1 版"))
+                                     .arg(version));
+            QCOMPARE(text(1101), chinese ? QStringLiteral("版权所有 (C) 2026")
+                                         : QStringLiteral("Copyright (C) 2026"));
+        }
     }
 
     void minimiseWithoutANotificationAreaKeepsTheWindowReachable() {

@@ -52,8 +52,7 @@ class AvatarCropDlgTest : public QObject {
         return path;
     }
     std::unique_ptr<CAvatarCropDlg> Open(const std::string& path) {
-        auto dialog = std::make_unique<CAvatarCropDlg>(path, nullptr);
-        dialog->SetDataDirectory(m_folder->Path());
+        auto dialog = std::make_unique<CAvatarCropDlg>(path, m_folder->Path(), nullptr);
         dialog->show();
         return dialog;
     }
@@ -83,8 +82,7 @@ private slots:
 
     void largeImageIsFittedAndCroppedTo229x51() {
         const std::string input = SaveImage(test::GradientImage(1000, 200), "logo.old.png", "png");
-        CAvatarCropDlg dialog(input, nullptr);
-        dialog.SetDataDirectory(m_folder->Path());
+        CAvatarCropDlg dialog(input, m_folder->Path(), nullptr);
         QCOMPARE(dialog.size(), QSize(420, 276));
         QCOMPARE(Title(dialog), QStringLiteral("Image Cropping - [logo.old.png]"));
         CImagePreviewCtrl* preview = dialog.Preview();
@@ -232,8 +230,7 @@ private slots:
 
     void unloadableFileShowsTheNoteAndDisablesApply() {
         const std::string input = m_folder->Write("in/notes.png", "this is not an image");
-        CAvatarCropDlg dialog(input, nullptr);
-        dialog.SetDataDirectory(m_folder->Path());
+        CAvatarCropDlg dialog(input, m_folder->Path(), nullptr);
         QVERIFY(!dialog.Preview()->HasImage());
         QVERIFY(!dialog.Button(kApply)->isEnabled());
         CNoteDlg::setNextAnswer(kNoteOk);
@@ -253,9 +250,8 @@ private slots:
 
     void failedSaveNamesThePathAndKeepsTheDialogOpen() {
         const std::string input = SaveImage(test::GradientImage(600, 100), "logo.png", "png");
-        CAvatarCropDlg dialog(input, nullptr);
         const std::string elsewhere = m_folder->Path() + "no-such-folder/";
-        dialog.SetDataDirectory(elsewhere);
+        CAvatarCropDlg dialog(input, elsewhere, nullptr);
         int result = 0;
         result = RunModal(dialog, [&] {
             CNoteDlg::setNextAnswer(kNoteOk);

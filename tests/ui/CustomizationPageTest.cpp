@@ -183,6 +183,7 @@ class CustomizationPageTest : public QObject {
     const std::vector<std::string> m_macs = {"02:00:00:00:00:01", "02:00:00:00:00:02"};
 
     std::string Folder() const { return m_folder->Path(); }
+    std::string ProgramDirectory() const { return m_folder->Path() + "program/"; }
     std::string WriteImage(const std::string& name, int width, int height) {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
@@ -224,23 +225,26 @@ private slots:
         m_folder = std::make_unique<TempFolder>();
         for (const char* folder : {"ModifyExcel", "ModifyXml", "ModifyJson", "ModifyPicture"})
             std::filesystem::create_directories(Folder() + folder);
-        std::filesystem::create_directories(Folder() + "ExcelTemplate");
+        // The workbook template is read from the program directory; everything the page
+        // writes goes to the data folder (Folder()).
+        std::filesystem::create_directories(ProgramDirectory() + "ExcelTemplate");
         XlsBook templateBook;
         templateBook.AddSheet(u"Sheet1");
-        QVERIFY(templateBook.Save(Folder() + "ExcelTemplate/Template.xls"));
+        QVERIFY(templateBook.Save(ProgramDirectory() + "ExcelTemplate/Template.xls"));
         m_store = std::make_unique<CSqlManagement>(Folder() + "data.mdb");
         QVERIFY(!m_store->Open());
         m_opener = std::make_unique<TestOpener>();
         m_log = std::make_unique<CResultLog>(Folder() + "Log/");
         m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log);
         // The pages' timers never tick here: nothing scans on its own.
-        m_window = std::make_unique<CApplicationDlg>(
-            CPageServices{m_manager.get(), m_store.get(), std::chrono::hours(24)});
+        CPageServices services{m_manager.get(), m_store.get(), std::chrono::hours(24)};
+        services.programDirectory = ProgramDirectory();
+        services.dataFolder = Folder();
+        m_window = std::make_unique<CApplicationDlg>(services);
         m_page = qobject_cast<CDeviceCustomizationDlg*>(m_window->Page(PageId::Customization));
         QVERIFY(m_page != nullptr);
         m_target = RecordingTarget();
         m_page->SetBatchTarget(std::make_unique<ForwardingTarget>(m_target));
-        m_page->m_programDirectory = Folder();
         m_page->m_opener = m_opener->Function();
         m_page->SetSelectedDevices(m_macs);
         m_window->show();
@@ -445,7 +449,8 @@ private slots:
             ~English() { CurrentLanguageTables().Initialise("/nonexistent/", 1033); }
         } restore;
         CurrentLanguageTables().Initialise(std::string(LUMICORD_RESOURCES_DIR) + "/", 2052);
-        CDeviceCustomizationDlg page(nullptr, m_store.get(), m_window.get());
+        CDeviceCustomizationDlg page(nullptr, CPageServices{nullptr, m_store.get()},
+                                     m_window.get());
         QCOMPARE(page.Button(kChooseLogo)->text(), QString(10, QLatin1Char(' ')) + "选择");
         QCOMPARE(page.Button(kCustomizeApply)->text(), QStringLiteral("应用"));
         QCOMPARE(page.ControlAs<CTStaticGdiplus>(kLogoHint)->DrawnText(),

@@ -156,6 +156,7 @@ private slots:
         QCOMPARE(page->SelectedDevices(),
                  (std::vector<std::string>{DeviceMacText(1), DeviceMacText(2), DeviceMacText(3)}));
         page->m_programDirectory = m_dir.string() + "/";
+        page->m_dataFolder = m_dir.string() + "/";
 
         // A 600 x 120 logo: the crop dialog opens on it and its Apply makes the logo.
         QImage large(600, 120, QImage::Format_RGB32);

@@ -6,6 +6,8 @@
 #include "platform/ProgramVersion.h"
 #include "ui/toolkit/CTButtonPicture.h"
 #include "ui/toolkit/CTStaticGdiplus.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/WindowTranslation.h"
 
 namespace lumicord {
 namespace {
@@ -16,12 +18,14 @@ constexpr int kOk = 1;
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CTDialog(kTemplate, parent) {
+    TranslateWindow(this);
     const QIcon icon(QStringLiteral(":/icons/lumicord.png"));
     setWindowIcon(icon);
     if (auto* picture = ControlAs<QLabel>(kIcon))
         picture->setPixmap(icon.pixmap(32, 32));
     if (auto* version = ControlAs<CTStaticGdiplus>(kVersion))
-        version->SetText(QStringLiteral("Application，%1 版").arg(ProgramVersion()));
+        version->SetText(
+            TranslateQText(QStringLiteral("Application，%1 版")).arg(ProgramVersion()));
     for (auto* label : findChildren<CTStaticGdiplus*>())
         label->SetTextColor(0x000000);
     if (auto* ok = ControlAs<CTButtonPicture>(kOk)) {

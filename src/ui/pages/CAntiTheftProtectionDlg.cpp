@@ -8,7 +8,6 @@
 #include "content/AntiTheftTemplate.h"
 #include "content/AntiTheftValidation.h"
 #include "link/AntiTheftApply.h"
-#include "platform/ProgramDirectory.h"
 #include "ui/pages/AntiTheftLook.h"
 #include "ui/pages/CLoadTemplateDlg.h"
 #include "ui/pages/CSaveTemplateDlg.h"
@@ -61,11 +60,19 @@ QString Text(const CTEditGdiplus* edit) {
     return edit != nullptr ? edit->text() : QString();
 }
 
+// A DNS edit showing its hint, or left empty, gives kDnsHint: "not given", whatever language
+// the hint is shown in.
+std::u16string DnsText(const CTEditGdiplus* edit) {
+    if (edit == nullptr || edit->HintShowing() || edit->text().isEmpty())
+        return kDnsHint;
+    return ToU16(edit->text());
+}
+
 } // namespace
 
 CAntiTheftProtectionDlg::CAntiTheftProtectionDlg(std::unique_ptr<CBatchTarget> target,
-                                                 QWidget* parent)
-    : CTDialog(kTemplate, parent), m_templatePath(TemplateFilePath(ProgramDirectory())),
+                                                 const std::string& dataFolder, QWidget* parent)
+    : CTDialog(kTemplate, parent), m_templatePath(TemplateFilePath(dataFolder)),
       m_target(std::move(target)) {
     TranslateWindow(this);
     SetFill(MakeColorRef(255, 255, 255));
@@ -132,7 +139,7 @@ void CAntiTheftProtectionDlg::StyleControls() {
         CTEditGdiplus* edit = AttachField(*this, static_cast<int>(field), static_cast<int>(limit));
         if (edit == nullptr || !dns)
             continue;
-        edit->SetHint(QString::fromUtf16(kDnsHint), kHintColor);
+        edit->SetHint(TranslateQText(QString::fromUtf16(kDnsHint)), kHintColor);
         // The optional fields show their hint from the start, so that left alone they pass
         // the checks (and are sent as 0.0.0.0), as they do once visited and left empty.
         QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
@@ -166,8 +173,8 @@ AntiTheftFields CAntiTheftProtectionDlg::Fields() const {
     f.lockCode = ToU16(Text(Field(AntiTheftField::LockCode)));
     f.confirmLockCode = ToU16(Text(Field(AntiTheftField::ConfirmLockCode)));
     f.acName = ToU16(Text(Field(AntiTheftField::AcName)));
-    f.primaryDns = ToU16(Text(Field(AntiTheftField::PrimaryDns)));
-    f.secondaryDns = ToU16(Text(Field(AntiTheftField::SecondaryDns)));
+    f.primaryDns = DnsText(Field(AntiTheftField::PrimaryDns));
+    f.secondaryDns = DnsText(Field(AntiTheftField::SecondaryDns));
     f.switchOn = m_switchOn;
     return f;
 }
@@ -181,8 +188,8 @@ void CAntiTheftProtectionDlg::SetFields(const AntiTheftFields& f) {
         {AntiTheftField::SecondaryDns, &f.secondaryDns},
     };
     for (const auto& [field, text] : texts)
-        if (CTEditGdiplus* edit = Field(field))
-            edit->SetLoadedText(ToQString(*text));
+        if (CTEditGdiplus* edit = Field(field)) // a DNS not given shows the hint
+            edit->SetLoadedText(*text == kDnsHint ? QString() : ToQString(*text));
     m_switchOn = f.switchOn;
 }
 

@@ -25,8 +25,9 @@ class CAntiTheftProtectionDlg : public CTDialog, public CSelectedDevicesReceiver
     Q_OBJECT
 public:
     // `target` receives the status writes and jobs of Apply (the program's store and
-    // discovery manager; tests give their own).
-    CAntiTheftProtectionDlg(std::unique_ptr<CBatchTarget> target, QWidget* parent);
+    // discovery manager; tests give their own). The templates are saved in `dataFolder`.
+    CAntiTheftProtectionDlg(std::unique_ptr<CBatchTarget> target, const std::string& dataFolder,
+                            QWidget* parent);
     ~CAntiTheftProtectionDlg() override;
 
     // Called by the devices page before it shows this page; replaces the list.
@@ -55,7 +56,7 @@ public:
 
     // The name of the template last loaded; the load dialog selects it.
     QString m_templateName;
-    // The template file; the program directory's IniTemplate/Config.ini.
+    // The template file: IniTemplate/Config.ini in the data folder.
     std::string m_templatePath;
 
 signals:

@@ -121,11 +121,12 @@ QWidget* CApplicationDlg::CreatePage(PageId pageId) {
         return new CDevicesControlDlg(m_services, this);
     if (m_services.Valid() && pageId == PageId::AntiTheft)
         return new CAntiTheftProtectionDlg(
-            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager), this);
+            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager),
+            m_services.dataFolder, this);
     if (m_services.Valid() && pageId == PageId::Customization)
         return new CDeviceCustomizationDlg(
-            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager),
-            m_services.store, this);
+            std::make_unique<CLinkBatchTarget>(*m_services.store, *m_services.manager), m_services,
+            this);
     return new CEmptyPageDlg(pageId, this);
 }
 
@@ -321,7 +322,7 @@ void CApplicationDlg::closeEvent(QCloseEvent* event) {
 void CApplicationDlg::contextMenuEvent(QContextMenuEvent* event) {
     // The window's system menu: the desktop shows none for a borderless window.
     QMenu menu;
-    menu.addAction(kAboutItem)->setData(kCommandAbout);
+    menu.addAction(TranslateQText(kAboutItem))->setData(kCommandAbout);
     if (QAction* chosen = menu.exec(event->globalPos()))
         OnCommand(chosen->data().toInt());
 }

@@ -7,7 +7,6 @@
 
 #include "content/LogoOutputName.h"
 #include "platform/LocalClock.h"
-#include "platform/ProgramDirectory.h"
 #include "ui/pages/AntiTheftLook.h"
 #include "ui/pages/CImagePreviewCtrl.h"
 #include "ui/pages/CSaveTemplateDlg.h"
@@ -39,8 +38,9 @@ QString LogoLoadFailedText() {
                           "(supports PNG / JPG / BMP).");
 }
 
-CAvatarCropDlg::CAvatarCropDlg(const std::string& inputPath, QWidget* parent)
-    : CTDialog(kTemplate, parent), m_inputPath(inputPath), m_dataDirectory(ProgramDirectory()) {
+CAvatarCropDlg::CAvatarCropDlg(const std::string& inputPath, const std::string& dataFolder,
+                               QWidget* parent)
+    : CTDialog(kTemplate, parent), m_inputPath(inputPath), m_dataFolder(dataFolder) {
     TranslateWindow(this);
     SetFill(MakeColorRef(255, 255, 255));
     StyleControls();
@@ -133,7 +133,7 @@ void CAvatarCropDlg::OnApply() {
     CImagePreviewCtrl* preview = Preview();
     if (preview == nullptr || !preview->HasImage())
         return;
-    const std::string path = m_dataDirectory + LogoOutputName(m_inputPath, ReadLocalTime());
+    const std::string path = m_dataFolder + LogoOutputName(m_inputPath, ReadLocalTime());
     const QString target = QFile::decodeName(path.c_str());
     QString reason;
     if (!preview->SaveCrop(target, reason)) {

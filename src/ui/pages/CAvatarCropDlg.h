@@ -21,8 +21,9 @@ QString LogoLoadFailedText();
 class CAvatarCropDlg : public CTDialog {
     Q_OBJECT
 public:
-    // Loads `inputPath` at once; DoModal tells the user when it could not be loaded.
-    CAvatarCropDlg(const std::string& inputPath, QWidget* parent);
+    // Loads `inputPath` at once; DoModal tells the user when it could not be loaded. The crop
+    // is saved under `dataFolder` (ending in '/').
+    CAvatarCropDlg(const std::string& inputPath, const std::string& dataFolder, QWidget* parent);
 
     // Runs the dialog centred on the screen: kCropOk only after a successful Apply, else
     // kCropCancel.
@@ -31,12 +32,9 @@ public:
     const std::string& OutputPath() const { return m_outputPath; }
     CImagePreviewCtrl* Preview() const;
     CTButtonPicture* Button(int controlId) const;
-    // Saves the crop as dataDirectory + "ModifyPicture/<stem>-hh-mm-ss<ext>" and ends the
+    // Saves the crop as dataFolder + "ModifyPicture/<stem>-hh-mm-ss<ext>" and ends the
     // dialog with kCropOk; a failed save shows a note naming the path and keeps it open.
     void OnApply();
-
-    // The folder (ending in '/') that Apply writes under; the program directory by default.
-    void SetDataDirectory(const std::string& directory) { m_dataDirectory = directory; }
 
 public slots:
     void reject() override;
@@ -48,7 +46,7 @@ private:
 
     std::string m_inputPath;
     std::string m_outputPath;
-    std::string m_dataDirectory;
+    std::string m_dataFolder;
     bool m_loaded = false;
 };
 

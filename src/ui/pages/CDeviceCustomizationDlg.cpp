@@ -11,7 +11,6 @@
 #include "content/JsonConfig.h"
 #include "content/XmlConfig.h"
 #include "platform/LocalClock.h"
-#include "platform/ProgramDirectory.h"
 #include "ui/image/LogoFile.h"
 #include "ui/pages/CApplicationDlg.h"
 #include "ui/pages/CAvatarCropDlg.h"
@@ -70,12 +69,12 @@ template <std::size_t N> QString TranslatedFilter(const FilterEntry (&entries)[N
 } // namespace
 
 CDeviceCustomizationDlg::CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> target,
-                                                 CSqlManagement* store, QWidget* parent)
-    : CTDialog(kTemplate, parent), m_programDirectory(ProgramDirectory()),
-      m_opener([](const std::string& path, std::string& note) {
+                                                 const CPageServices& services, QWidget* parent)
+    : CTDialog(kTemplate, parent), m_programDirectory(services.programDirectory),
+      m_dataFolder(services.dataFolder), m_opener([](const std::string& path, std::string& note) {
           return OpenWithDesktopApplication(path, note);
       }),
-      m_target(std::move(target)), m_store(store), m_sheetOpener(this) {
+      m_target(std::move(target)), m_store(services.store), m_sheetOpener(this) {
     TranslateWindow(this);
     SetFill(MakeColorRef(255, 255, 255));
     StyleCustomizationPage(*this);
@@ -254,8 +253,7 @@ void CDeviceCustomizationDlg::OnDeleteLogo() {
 
 std::optional<std::string> CDeviceCustomizationDlg::RunCrop(const std::string& inputPath) {
     hide();
-    CAvatarCropDlg crop(inputPath, window());
-    crop.SetDataDirectory(m_programDirectory);
+    CAvatarCropDlg crop(inputPath, m_dataFolder, window());
     const bool cropped = crop.DoModal() == kCropOk;
     show();
     if (!cropped)
@@ -310,8 +308,8 @@ void CDeviceCustomizationDlg::OnModifyConfig() {
     if (!ReadSummary())
         return;
     std::string note;
-    if (m_store == nullptr ||
-        !WriteDeviceSheet(m_content, *m_store, m_programDirectory, ReadLocalTime(), note)) {
+    if (m_store == nullptr || !WriteDeviceSheet(m_content, *m_store, m_programDirectory,
+                                                m_dataFolder, ReadLocalTime(), note)) {
         ShowNotes(note);
         ShowNote(QStringLiteral("Create excel fields Info error!"));
         return;
@@ -393,7 +391,7 @@ void CDeviceCustomizationDlg::StartJobs() {
     request.mode = m_mode;
     request.logoPath = m_logoPath;
     request.configName = ConfigName().toStdString();
-    request.dataFolder = m_programDirectory;
+    request.dataFolder = m_dataFolder;
     const CustomizeApplyResult result = StartCustomizeJobs(*m_target, m_content, request);
     if (result.stopped)
         ShowNote(QString::fromStdString(result.note));

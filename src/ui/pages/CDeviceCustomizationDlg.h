@@ -16,6 +16,7 @@
 #include "link/BatchTarget.h"
 #include "ui/pages/BackgroundSheetOpener.h"
 #include "ui/pages/PageId.h"
+#include "ui/pages/PageServices.h"
 #include "ui/pages/SelectedDevicesReceiver.h"
 #include "ui/toolkit/CTDialog.h"
 
@@ -45,9 +46,10 @@ class CDeviceCustomizationDlg : public CTDialog, public CSelectedDevicesReceiver
     Q_OBJECT
 public:
     // `target` receives the status writes and jobs of Apply (the program's store and discovery
-    // manager; tests give their own). `store` gives the devices' reported wireless values to
-    // the generated sheet (null: no sheet can be generated).
-    CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> target, CSqlManagement* store,
+    // manager; tests give their own). The services' store gives the devices' reported wireless
+    // values to the generated sheet (null: no sheet can be generated); their folders are where
+    // the page reads the workbook template and writes its files.
+    CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> target, const CPageServices& services,
                             QWidget* parent);
     ~CDeviceCustomizationDlg() override;
 
@@ -85,8 +87,10 @@ public:
     // True while the spreadsheet application has the sheet open.
     bool SheetOpen() const { return m_sheetOpener.Running(); }
 
-    // The folder the page reads its templates from and writes its files into (ending in '/').
+    // Where the page reads the workbook template (the program directory) and writes the sheet,
+    // the cropped logo and the per-device files (the data folder); both end in '/'.
     std::string m_programDirectory;
+    std::string m_dataFolder;
     // Opens the sheet for the user and returns when they are done; runs off the UI thread.
     SheetOpener m_opener;
 
