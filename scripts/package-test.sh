@@ -98,6 +98,7 @@ say "installed $(wc -l <"$work/files") paths"
 
 desktop=/usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate: $desktop"
+say "desktop-file-validate $desktop: clean"
 appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "appstreamcli validate: /usr/share/metainfo/$app_id.metainfo.xml"
 for size in 16 22 24 32 48 64 128 256; do
