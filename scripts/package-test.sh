@@ -27,6 +27,7 @@ devices=6
 marker=/var/lib/lumicord-package-test
 work=$(mktemp -d /tmp/lpkg.XXXXXX)
 devsim_pid=
+send_pid=
 xvfb_pid=
 gui_pid=
 
@@ -38,6 +39,7 @@ fail() {
 
 remove_everything() {
     [ -n "$gui_pid" ] && kill "$gui_pid" 2>/dev/null
+    [ -n "$send_pid" ] && kill "$send_pid" 2>/dev/null
     [ -n "$devsim_pid" ] && kill "$devsim_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
@@ -45,8 +47,7 @@ remove_everything() {
     ip netns del "$devns" 2>/dev/null || true
     for u in "$member" "$outsider"; do
         if id "$u" >/dev/null 2>&1; then
-            pkill -KILL -u "$u" 2>/dev/null || true
-            userdel -r "$u" >/dev/null 2>&1 || true
+            userdel --force --remove "$u" >/dev/null 2>&1 || true
         fi
     done
     if [ -e "$marker" ]; then
@@ -123,16 +124,15 @@ home=$(getent passwd "$member" | cut -d: -f6)
 cp docs/examples/settings.xml docs/examples/settings.json "$home/"
 chown "$member:" "$home/settings.xml" "$home/settings.json"
 
-# in_segment_as USER COMMAND...: runs COMMAND in the CLI's namespace as USER, with the user's
-# groups, in their home folder, with a login's environment and no capabilities of its own.
-in_segment_as() {
-    local user=$1
-    shift
+# as_user USER: sets as_user_command to the command line prefix that runs a command in the
+# CLI's namespace as USER, with the user's groups, in their home folder, with a login's
+# environment and no capabilities of its own. Each step execs the next, so a process started
+# in the background with it is the program itself.
+as_user() {
     local user_home
-    user_home=$(getent passwd "$user" | cut -d: -f6)
-    ip netns exec "$ns" setpriv --reuid="$user" --regid="$user" --init-groups \
-        env -i -C "$user_home" HOME="$user_home" USER="$user" LOGNAME="$user" \
-        PATH=/usr/bin:/bin "$@"
+    user_home=$(getent passwd "$1" | cut -d: -f6)
+    as_user_command=(ip netns exec "$ns" setpriv --reuid="$1" --regid="$1" --init-groups
+        env -i -C "$user_home" HOME="$user_home" USER="$1" LOGNAME="$1" PATH=/usr/bin:/bin)
 }
 
 # The segment: lpkg-a in the CLI's namespace, lpkg-d in the simulator's.
@@ -146,14 +146,16 @@ ip netns exec "$devns" "$build/bin/lumicord-devsim" -i lpkg-d -n "$devices" \
 devsim_pid=$!
 
 set +e
-in_segment_as "$outsider" /usr/bin/lumicord-cli --version >"$work/outsider.txt" 2>&1
+as_user "$outsider"
+"${as_user_command[@]}" /usr/bin/lumicord-cli --version >"$work/outsider.txt" 2>&1
 status=$?
 set -e
 grep -q "Permission denied" "$work/outsider.txt" ||
     fail "$outsider, not in the group, ran lumicord-cli (status $status): $(cat "$work/outsider.txt")"
 say "a user outside the group cannot run lumicord-cli: $(head -1 "$work/outsider.txt")"
 
-in_segment_as "$member" /usr/bin/lumicord-cli scan -i lpkg-a >"$work/scan.txt" 2>&1 || fail "scan as $member: $(cat "$work/scan.txt")"
+as_user "$member"
+"${as_user_command[@]}" /usr/bin/lumicord-cli scan -i lpkg-a >"$work/scan.txt" 2>&1 || fail "scan as $member: $(cat "$work/scan.txt")"
 found=$(grep -cE '^([0-9a-f]{2}:){5}[0-9a-f]{2}' "$work/scan.txt" || true)
 [ "$found" -eq "$devices" ] || fail "scan as $member found $found devices, not $devices: $(cat "$work/scan.txt")"
 say "scan as $member found all $devices simulated devices"
@@ -161,7 +163,7 @@ say "scan as $member found all $devices simulated devices"
 # The result store lives while the tool runs (it is removed when the tool ends): it must appear
 # in the user's data folder, never in the program directory.
 data=$home/.local/share/lumicord
-in_segment_as "$member" /usr/bin/lumicord-cli send -i lpkg-a --config settings.xml --all \
+"${as_user_command[@]}" /usr/bin/lumicord-cli send -i lpkg-a --config settings.xml --all \
     >"$work/send.txt" 2>&1 &
 send_pid=$!
 deadline=$((SECONDS + 20))
@@ -172,6 +174,7 @@ until [ -f "$data/data.mdb" ]; do
 done
 [ "$(stat -c %U "$data/data.mdb")" = "$member" ] || fail "$data/data.mdb is not $member's"
 wait "$send_pid" || fail "send as $member: $(cat "$work/send.txt")"
+send_pid=
 ok=$(grep -c "result: success" "$work/send.txt" || true)
 [ "$ok" -eq "$devices" ] || fail "send as $member: $ok of $devices succeeded: $(cat "$work/send.txt")"
 say "send --config settings.xml --all as $member: $ok of $devices devices succeeded"
@@ -197,7 +200,7 @@ until [ -s "$work/display" ]; do
     sleep 0.2
 done
 display=:$(head -1 "$work/display")
-in_segment_as "$member" DISPLAY="$display" sh -c "exec $command" >"$work/gui.log" 2>&1 &
+"${as_user_command[@]}" DISPLAY="$display" sh -c "exec $command" >"$work/gui.log" 2>&1 &
 gui_pid=$!
 deadline=$((SECONDS + 30))
 until window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Lumicord$' 2>/dev/null); do
@@ -206,6 +209,7 @@ until window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Lumicord$'
     sleep 0.2
 done
 say "\"$command\" (Exec= of $desktop) showed its window $(echo "$window" | head -1) as $member"
+[ "$(ps -o user= -p "$gui_pid")" = "$member" ] || fail "the desktop program does not run as $member"
 [ -f "$data/data.mdb" ] || fail "the desktop program has no data.mdb in $data"
 [ ! -e /usr/lib/lumicord/data.mdb ] || fail "the desktop program wrote /usr/lib/lumicord/data.mdb"
 kill -TERM "$gui_pid"
