@@ -15,6 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 started=$SECONDS
+scripts/install-test-deps.sh # lintian, the validators, Xvfb and xdotool, when run on its own
 build=build/package
 app_id=org.lumicord.Lumicord
 member=lumicord-ci     # in the group lumicord
