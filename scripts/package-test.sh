@@ -39,11 +39,11 @@ fail() {
 }
 
 remove_everything() {
-    [ -n "$gui_pid" ] && kill "$gui_pid" 2>/dev/null
-    [ -n "$send_pid" ] && kill "$send_pid" 2>/dev/null
-    [ -n "$devsim_pid" ] && kill "$devsim_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    local pid
+    for pid in "$gui_pid" "$send_pid" "$devsim_pid" "$xvfb_pid"; do
+        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
     ip netns del "$ns" 2>/dev/null || true
     ip netns del "$devns" 2>/dev/null || true
     for u in "$member" "$outsider"; do
@@ -122,8 +122,8 @@ say "group lumicord, statoverrides, capabilities, links, icons and metadata in p
 useradd --create-home --shell /bin/sh --groups lumicord "$member"
 useradd --create-home --shell /bin/sh "$outsider"
 home=$(getent passwd "$member" | cut -d: -f6)
-cp docs/examples/settings.xml docs/examples/settings.json "$home/"
-chown "$member:" "$home/settings.xml" "$home/settings.json"
+cp docs/examples/settings.xml "$home/"
+chown "$member:" "$home/settings.xml"
 
 # as_user USER: sets as_user_command to the command line prefix that runs a command in the
 # CLI's namespace as USER, with the user's groups, in their home folder, with a login's
@@ -230,7 +230,8 @@ dpkg --purge lumicord >"$work/dpkg-purge.log" 2>&1 || {
 rm -f "$marker"
 left=()
 while read -r path; do
-    [ -d "$path" ] && [ ! -L "$path" ] && continue # folders shared with other packages
+    # Folders of other packages stay; the package's own (named for it) must go.
+    [ -d "$path" ] && [ ! -L "$path" ] && [[ "$path" != *lumicord* ]] && continue
     [ -e "$path" ] || [ -L "$path" ] && left+=("$path")
 done <"$work/files"
 [ ${#left[@]} -eq 0 ] || fail "left after purge: ${left[*]}"
