@@ -1,4 +1,5 @@
-// Folder of the running executable; every file of the program is found relative to it.
+// Folder of the running executable: what the program only reads is found relative to it (what
+// it writes goes to the data folder, platform/DataFolder.h).
 #pragma once
 
 #include <string>
