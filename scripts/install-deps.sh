@@ -1,31 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Lumicord builds and tests with; only the missing ones.
+# Installs the Debian packages Lumicord needs to build and run (the program, lumicord-cli and
+# the demo of scripts/run.sh); only the missing ones. scripts/install-test-deps.sh adds what
+# only the tests need.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build pkg-config git
     libpcap-dev libjsoncpp-dev libsqlite3-dev libfreexl-dev libgsf-1-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    fonts-wqy-microhei
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
-    clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
-    iproute2 util-linux xvfb xauth libcap2-bin
-    xdg-utils
-    libspreadsheet-parseexcel-perl libspreadsheet-writeexcel-perl libreoffice-calc-nogui
+    # Chinese texts; xdg-mime and xdg-open find the application for the per-device sheet.
+    fonts-wqy-microhei xdg-utils
+    # The demo's namespaces (ip), its one-at-a-time lock (flock), setcap for capture rights.
+    iproute2 util-linux libcap2-bin
 )
-
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-if [ "$(id -u)" -ne 0 ]; then
-    sudo=sudo
-else
-    sudo=
-fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq || true
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+exec scripts/install-missing.sh "${packages[@]}"

@@ -41,7 +41,8 @@ fi
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMICORD_BUILD_TESTS=OFF -DLUMICORD_BUILD_BENCH=OFF >/dev/null
-targets=(lumicord lumicord_runtime)
+# Everything the program directory holds: both programs, the folders and the workbook template.
+targets=(lumicord lumicord-cli lumicord_runtime lumicord_excel_template)
 [ "$demo" -eq 1 ] && targets+=(lumicord-devsim)
 cmake --build build/release --target "${targets[@]}"
 bin=build/release/bin

@@ -2,10 +2,10 @@
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehavior-
 # Sanitizer and warnings as errors, runs every test, then runs the threaded tests again under
 # ThreadSanitizer, runs every fuzz target briefly, and checks the formatting and that no include
-# points up the layers.
+# points up the layers, then builds, installs, uses and removes the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-test-deps.sh
 jobs=$(nproc)
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMICORD_ASAN=ON -DLUMICORD_WERROR=ON
@@ -21,4 +21,5 @@ setarch "$(uname -m)" -R ctest --test-dir build/tsan -L threaded --output-on-fai
 scripts/fuzz-smoke.sh
 scripts/check-format.sh
 scripts/check-layers.sh
+scripts/package-test.sh
 echo "All tests passed."

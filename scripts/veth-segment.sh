@@ -4,9 +4,9 @@
 # interfaces. Needs root.
 #   scripts/veth-segment.sh up [NAME]    namespace NAME (default lumicord), ends lumi-app, lumi-dev
 #   scripts/veth-segment.sh down [NAME]
-# Then, for example:
-#   ip netns exec lumicord build/asan/bin/lumicord-devsim -i lumi-dev -n 20 --out /tmp/devsim &
-#   ip netns exec lumicord build/asan/bin/lumicord
+# Then, for example (after scripts/run.sh and cmake --build build/release --target lumicord-devsim):
+#   ip netns exec lumicord build/release/bin/lumicord-devsim -i lumi-dev -n 20 --out /tmp/devsim &
+#   ip netns exec lumicord build/release/bin/lumicord
 set -euo pipefail
 
 action=${1:-}

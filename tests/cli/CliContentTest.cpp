@@ -103,6 +103,53 @@ TEST(CliContent, InvalidFieldWritesNothingAndNoSheetGivesCopies) {
         EXPECT_EQ(Read(folder.Path() + name), Read(Source("two-radios.json")));
 }
 
+// The README's examples of the two kinds of configuration: a sheet is made from each, one
+// device's row edited, and each device's file carries its own row's values.
+TEST(CliContent, ReadmeExamplesGoThroughSheetAndConfigs) {
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* editedLoid; // how the edited LOID reads in the device's file
+        const char* sourceSsid; // a setting with no column keeps the example's value
+    } examples[] = {
+        {"settings.xml", ".xml", "<Value Name=\"LOID\" Value=\"loid-of-2\"/>",
+         "<Value Name=\"ssid\" Value=\"Shop-5G\"/>"},
+        {"settings.json", ".json", "\"aucLoidName\" : \"loid-of-2\"", "\"Shop-5G\""},
+    };
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.name);
+        TempFolder folder;
+        const std::string config = std::string(LUMICORD_EXAMPLES) + "/" + example.name;
+        const std::string sheet = folder.Path() + "devices.xls";
+        ShellRun run = RunTool("sheet --config " + config + " --out " + sheet + " " + kMacs);
+        ASSERT_EQ(run.status, 0) << run.output;
+
+        XlsBook book;
+        ASSERT_TRUE(book.Load(sheet));
+        XlsSheet& cells = *book.GetSheet(0);
+        std::uint32_t loid = 0;
+        while (loid < 64 && cells.ReadStr(0, loid) != u"loid")
+            ++loid;
+        ASSERT_LT(loid, 64u);
+        EXPECT_EQ(cells.ReadStr(1, loid), u"shop-loid");
+        ASSERT_EQ(cells.ReadStr(2, 0), u"02:00:00:00:00:02");
+        cells.WriteStr(2, loid, u"loid-of-2");
+        ASSERT_TRUE(book.Save(sheet));
+
+        const std::string out = folder.Path() + "out/";
+        std::filesystem::create_directories(out);
+        run = RunTool("configs --config " + config + " --sheet " + sheet + " --out " + out + " " +
+                      kMacs);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string first = Read(out + "020000000001" + example.extension);
+        const std::string second = Read(out + "020000000002" + example.extension);
+        EXPECT_NE(second.find(example.editedLoid), std::string::npos) << second;
+        EXPECT_EQ(first.find("loid-of-2"), std::string::npos);
+        EXPECT_NE(first.find("shop-loid"), std::string::npos);
+        EXPECT_NE(second.find(example.sourceSsid), std::string::npos);
+    }
+}
+
 // A store that cannot be opened ends the tool before any command, with the store's own text.
 TEST(CliProcess, AStoreThatCannotOpenEndsTheRun) {
     TempFolder folder;

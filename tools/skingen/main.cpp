@@ -1,10 +1,13 @@
 // Draws every picture of the skin folder and the application icon.
 // Usage: lumicord-skingen <skin folder> <icon file>
+//        lumicord-skingen --icons <hicolor folder> <icon name>
+//            the icon at the desktop's usual sizes, as <folder>/<N>x<N>/apps/<icon name>.png
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <cstdio>
+#include <cstring>
 
 #include "BackgroundArt.h"
 #include "ButtonArt.h"
@@ -91,15 +94,32 @@ void SaveAnimation(const QDir& dir) {
     }
 }
 
+// The application icon drawn afresh at each size a desktop theme asks for, so the small ones
+// stay sharp and the large ones are not a blown-up 64-pixel picture.
+int SaveThemeIcons(const QString& folder, const QString& name) {
+    static constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    for (const int size : kSizes) {
+        const QDir dir(QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size));
+        if (!QDir().mkpath(dir.path()))
+            g_ok = false;
+        else
+            Save(dir, name + QLatin1String(".png"), ApplicationIcon(size));
+    }
+    return g_ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: lumicord-skingen <skin folder> <icon file>\n");
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[1], "--icons") == 0)) {
+        std::fprintf(stderr, "usage: lumicord-skingen <skin folder> <icon file>\n"
+                             "       lumicord-skingen --icons <hicolor folder> <icon name>\n");
         return 2;
     }
+    if (std::strcmp(argv[1], "--icons") == 0)
+        return SaveThemeIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(dir.path()))
         return 1;
