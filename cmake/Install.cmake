@@ -33,6 +33,12 @@ install(FILES ${LUMICORD_PROGRAM_DIR}/ExcelTemplate/Template.xls
 install(FILES ${CMAKE_SOURCE_DIR}/resources/IniTemplate/Config.ini
     DESTINATION share/lumicord/IniTemplate)
 
+# The marker that tells the program it is installed: it then writes only to the user's data
+# folder (even as root) and names the lumicord group where a build names setcap.
+file(WRITE ${_staged}/installed-program
+    "This program directory was installed; Lumicord writes to ~/.local/share/lumicord.\n")
+install(FILES ${_staged}/installed-program DESTINATION ${_program})
+
 # The links are made here and installed as links.
 file(MAKE_DIRECTORY ${_staged}/bin ${_staged}/program)
 foreach(_tool lumicord lumicord-cli)

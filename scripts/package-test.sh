@@ -189,6 +189,17 @@ done
 say "data.mdb was in $data while the tool ran; the daily log $(cd "$data" && ls Log/*/Success.txt)" \
     "holds the $devices devices"
 
+# Root may write to /usr/lib/lumicord, but the installed program still writes to root's own
+# data folder, so a purge leaves nothing behind.
+root_home=$work/root-home
+mkdir -p "$root_home"
+ip netns exec "$ns" env HOME="$root_home" -u XDG_DATA_HOME /usr/bin/lumicord-cli scan -i lpkg-a \
+    >"$work/root-scan.txt" 2>&1 || fail "scan as root: $(cat "$work/root-scan.txt")"
+[ -d "$root_home/.local/share/lumicord/Log" ] || fail "root's scan made no data folder in $root_home"
+left=$(find /usr/lib/lumicord /usr/share/lumicord -newer "$work/files" | head -5)
+[ -z "$left" ] || fail "root's scan wrote into the installed program: $left"
+say "as root too, the installed tool wrote only to its user's data folder"
+
 # The desktop program, started with the menu entry's command under Xvfb.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -1)
 command=$(echo "$exec_line" | sed 's/ *%[fFuUick]//g')

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/InstalledProgram.h"
+
 namespace lumicord {
 namespace {
 
@@ -101,7 +103,8 @@ DataFolderEnvironment DataFolderEnvironment::FromProcess() {
 
 std::string ChooseDataFolder(const std::string& programDirectory,
                              const DataFolderEnvironment& env) {
-    if (::access(programDirectory.c_str(), W_OK) == 0)
+    // An installed program is never written to, not even by root: a purge leaves nothing behind.
+    if (!IsInstalledProgram(programDirectory) && ::access(programDirectory.c_str(), W_OK) == 0)
         return WithSlash(programDirectory);
     // A relative $XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
     if (!env.xdgDataHome.empty() && env.xdgDataHome.front() == '/')

@@ -22,8 +22,9 @@ struct DataFolderEnvironment {
 };
 
 // The data folder for `programDirectory` (ending in '/'): the directory itself when this
-// process may write to it, else $XDG_DATA_HOME/lumicord/ (an absolute $XDG_DATA_HOME only),
-// else <home>/.local/share/lumicord/. Empty when neither is known. Always ends in '/'.
+// process may write to it and it is not an installed one, else $XDG_DATA_HOME/lumicord/ (an
+// absolute $XDG_DATA_HOME only), else <home>/.local/share/lumicord/. Empty when neither is known.
+// Always ends in '/'.
 std::string ChooseDataFolder(const std::string& programDirectory, const DataFolderEnvironment& env);
 
 // The chosen and prepared data folder, or the folder that could not be made and why.

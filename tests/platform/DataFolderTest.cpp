@@ -6,6 +6,7 @@
 #include "RunAsUser.h"
 #include "TempFolder.h"
 #include "platform/DataFolder.h"
+#include "platform/InstalledProgram.h"
 
 using namespace lumicord;
 using lumicord::testing::kNobodyUid;
@@ -31,6 +32,14 @@ TEST(DataFolder, WritableProgramDirectoryIsTheDataFolder) {
     TempFolder program;
     const DataFolderEnvironment env{"/elsewhere/data", "/elsewhere/home"};
     EXPECT_EQ(ChooseDataFolder(program.Path(), env), program.Path());
+}
+
+// An installed program directory is written by nobody, not even root, who may write to it.
+TEST(DataFolder, InstalledProgramDirectoryIsNeverTheDataFolder) {
+    TempFolder program;
+    program.Write(kInstalledMarkerName, "");
+    const DataFolderEnvironment env{"/elsewhere/data", "/elsewhere/home"};
+    EXPECT_EQ(ChooseDataFolder(program.Path(), env), "/elsewhere/data/lumicord/");
 }
 
 // A program directory the user cannot write to (root's, 0555): the data folder comes from the

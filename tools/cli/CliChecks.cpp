@@ -15,6 +15,8 @@
 #include "link/LocalAdapter.h"
 #include "platform/CaptureRights.h"
 #include "platform/FixedField.h"
+#include "platform/InstalledProgram.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/TextConversion.h"
 
 namespace lumicord::cli {
@@ -169,7 +171,9 @@ int CheckCapture(const CliOptions& o, AcTransmitManage& manager, std::FILE* err)
     if (why.empty())
         why = "no capture device for this adapter";
     std::fprintf(err, "%s\n",
-                 CaptureFailureText(manager.CaptureDeviceName(), why, ExecutablePath()).c_str());
+                 CaptureFailureText(manager.CaptureDeviceName(), why, ExecutablePath(),
+                                    IsInstalledProgram(ProgramDirectory()))
+                     .c_str());
     return ExitAdapter;
 }
 

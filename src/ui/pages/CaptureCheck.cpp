@@ -5,6 +5,8 @@
 
 #include "link/AcTransmitManage.h"
 #include "platform/CaptureRights.h"
+#include "platform/InstalledProgram.h"
+#include "platform/ProgramDirectory.h"
 #include "ui/toolkit/CNoteDlg.h"
 #include "ui/toolkit/QtText.h"
 
@@ -30,9 +32,15 @@ void GrowMessage(CNoteDlg& note, int extra) {
 } // namespace
 
 QString CaptureFailureText(const QString& device, const QString& why) {
-    return QString::fromStdString(
-        lumicord::CaptureFailureText(device.toStdString(), why.toStdString(),
-                                     QCoreApplication::applicationFilePath().toStdString()));
+    const bool installed = IsInstalledProgram(ProgramDirectory());
+    const QString command = QString::fromStdString(
+        CaptureRightsCommand(QCoreApplication::applicationFilePath().toStdString(), installed));
+    return TranslateQText(QString::fromUtf8(kCaptureFailedText))
+               .arg(device.isEmpty() ? TranslateQText(QStringLiteral("the adapter")) : device,
+                    why) +
+           QStringLiteral("\n\n") +
+           TranslateQText(QString::fromUtf8(installed ? kCaptureGroupText : kCaptureSetcapText)) +
+           QLatin1Char('\n') + command;
 }
 
 bool CheckCaptureUsable(const AcTransmitManage& manager, QWidget* owner) {
