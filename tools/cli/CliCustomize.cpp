@@ -6,6 +6,7 @@
 
 #include "CliChecks.h"
 #include "CliContent.h"
+#include "CliRounds.h"
 #include "CliSteps.h"
 #include "content/CustomizeApply.h"
 #include "content/LogoCropGeometry.h"
@@ -69,6 +70,8 @@ bool ParseCustomizeArguments(const std::vector<std::string>& args, std::size_t f
             o.cropCenter = true;
         else if (arg == "--all")
             o.all = true;
+        else if (TakeRoundOption(args, i, o, errors))
+            continue;
         else if (!arg.empty() && arg[0] == '-')
             errors.push_back("unknown option: " + ShownArgument(arg));
         else

@@ -11,6 +11,7 @@
 
 #include "CliContent.h"
 #include "CliCustomize.h"
+#include "CliRounds.h"
 #include "link/AcTransmitManage.h"
 #include "link/BatchTarget.h"
 #include "link/ScanProgress.h"
@@ -266,15 +267,18 @@ int RunCli(const CliOptions& options, AcTransmitManage& manager, CSqlManagement&
     case CliCommand::Scan:
         return RunScan(options, manager, store, out, err, timings);
     case CliCommand::Send:
-        return RunSend(options, manager, store, out, err, timings);
+        return RunRounds(options, out,
+                         [&] { return RunSend(options, manager, store, out, err, timings); });
     case CliCommand::Sheet:
         return RunSheet(options, manager, store, out, err, timings);
     case CliCommand::Configs:
         return RunConfigs(options, out, err);
     case CliCommand::AntiTheft:
-        return RunAntiTheft(options, manager, store, out, err, timings);
+        return RunRounds(options, out,
+                         [&] { return RunAntiTheft(options, manager, store, out, err, timings); });
     case CliCommand::Customize:
-        return RunCustomize(options, manager, store, out, err, timings);
+        return RunRounds(options, out,
+                         [&] { return RunCustomize(options, manager, store, out, err, timings); });
     case CliCommand::None:
         break;
     }

@@ -1,0 +1,48 @@
+#include "platform/ProcessResources.h"
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace lumicord {
+namespace {
+
+// Entries of a /proc folder other than "." and ".."; -1 when it cannot be listed. `listing`
+// counts the descriptor the listing itself holds open.
+int CountEntries(const char* folder, bool listing) {
+    DIR* dir = opendir(folder);
+    if (dir == nullptr)
+        return -1;
+    int count = 0;
+    while (const dirent* entry = readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            ++count;
+    closedir(dir);
+    return listing ? count - 1 : count;
+}
+
+long ResidentKiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status == nullptr)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib;
+}
+
+} // namespace
+
+ProcessResources ReadProcessResources() {
+    ProcessResources resources;
+    resources.residentKiB = ResidentKiB();
+    resources.descriptors = CountEntries("/proc/self/fd", true);
+    resources.threads = CountEntries("/proc/self/task", false);
+    return resources;
+}
+
+} // namespace lumicord
