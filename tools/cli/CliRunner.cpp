@@ -53,7 +53,11 @@ const char* ResultText(DeviceResult result) {
 }
 
 std::string JsonText(const std::string& text) {
-    return "\"" + JsonStringEscape(text) + "\"";
+    // Appended in steps: gcc 12 at -O3 misreads "\"" + text as an overlapping copy.
+    std::string json(1, '"');
+    json += JsonStringEscape(text);
+    json += '"';
+    return json;
 }
 
 int CountRows(CSqlManagement& store) {
