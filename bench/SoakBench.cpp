@@ -29,6 +29,7 @@ struct Round {
     int number = 0;
     int exitCode = -1;
     long residentKiB = 0;
+    long heapKiB = 0;
     int descriptors = 0;
     int threads = 0;
     int succeeded = 0; // result lines of this round that read success
@@ -39,7 +40,8 @@ struct Round {
 // The round lines of the tool's output, with the result lines before each.
 std::vector<Round> ReadRounds(const std::string& path) {
     static const std::regex line(
-        R"(round (\d+) of \d+: exit (\d+); resident (\d+) KiB, (\d+) descriptors, (\d+) threads)");
+        R"(round (\d+) of \d+: exit (\d+); resident (\d+) KiB, heap (\d+) KiB, (\d+) )"
+        R"(descriptors, (\d+) threads)");
     std::ifstream in(path);
     std::vector<Round> rounds;
     Round current;
@@ -53,8 +55,9 @@ std::vector<Round> ReadRounds(const std::string& path) {
             current.number = std::stoi(m[1]);
             current.exitCode = std::stoi(m[2]);
             current.residentKiB = std::stol(m[3]);
-            current.descriptors = std::stoi(m[4]);
-            current.threads = std::stoi(m[5]);
+            current.heapKiB = std::stol(m[4]);
+            current.descriptors = std::stoi(m[5]);
+            current.threads = std::stoi(m[6]);
             rounds.push_back(current);
             current = Round{};
         }
@@ -146,10 +149,10 @@ int main(int argc, char** argv) {
     segment->Stop(sim);
 
     const std::vector<Round> report = ReadRounds(out);
-    std::printf("round  exit  succeeded  resident KiB  descriptors  threads\n");
+    std::printf("round  exit  succeeded  resident KiB  heap KiB  descriptors  threads\n");
     for (const Round& r : report)
-        std::printf("%5d  %4d  %4d/%-4d  %12ld  %11d  %7d\n", r.number, r.exitCode, r.succeeded,
-                    r.reported, r.residentKiB, r.descriptors, r.threads);
+        std::printf("%5d  %4d  %4d/%-4d  %12ld  %8ld  %11d  %7d\n", r.number, r.exitCode,
+                    r.succeeded, r.reported, r.residentKiB, r.heapKiB, r.descriptors, r.threads);
     std::printf("tool exit %d, %d rounds reported, %.1f s in all (%.1f s a round)\n",
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1, static_cast<int>(report.size()), wall,
                 report.empty() ? 0.0 : wall / static_cast<double>(report.size()));
@@ -159,18 +162,21 @@ int main(int argc, char** argv) {
         long peak = 0;
         for (const Round& r : report)
             peak = std::max(peak, r.residentKiB);
-        std::printf("after round 1: resident %.1f MiB, %d descriptors, %d threads\n"
-                    "after round %d: resident %.1f MiB, %d descriptors, %d threads\n"
-                    "growth: %+.1f MiB (%+.1f %%), %+d descriptors, %+d threads; highest "
-                    "after any round %.1f MiB\n",
-                    static_cast<double>(first.residentKiB) / 1024.0, first.descriptors,
-                    first.threads, last.number, static_cast<double>(last.residentKiB) / 1024.0,
-                    last.descriptors, last.threads,
-                    static_cast<double>(last.residentKiB - first.residentKiB) / 1024.0,
+        const auto mib = [](long kib) {
+            return static_cast<double>(kib) / 1024.0;
+        };
+        std::printf("after round 1: resident %.1f MiB, heap %.1f MiB, %d descriptors, %d threads\n"
+                    "after round %d: resident %.1f MiB, heap %.1f MiB, %d descriptors, %d "
+                    "threads\n"
+                    "growth: resident %+.1f MiB (%+.1f %%), heap %+.2f MiB, %+d descriptors, %+d "
+                    "threads; highest resident after any round %.1f MiB\n",
+                    mib(first.residentKiB), mib(first.heapKiB), first.descriptors, first.threads,
+                    last.number, mib(last.residentKiB), mib(last.heapKiB), last.descriptors,
+                    last.threads, mib(last.residentKiB - first.residentKiB),
                     100.0 * static_cast<double>(last.residentKiB - first.residentKiB) /
                         static_cast<double>(first.residentKiB),
-                    last.descriptors - first.descriptors, last.threads - first.threads,
-                    static_cast<double>(peak) / 1024.0);
+                    mib(last.heapKiB - first.heapKiB), last.descriptors - first.descriptors,
+                    last.threads - first.threads, mib(peak));
     }
     std::error_code error;
     std::filesystem::remove_all(dir, error);

@@ -63,13 +63,16 @@ TEST(CliRounds, ResourcesAreThisProcesssOwn) {
     EXPECT_EQ(RunRounds(o, out, [] { return ExitOk; }), ExitOk);
     const std::string text = ReadBack(out);
     const std::regex line(
-        R"(round (\d) of 2: exit 0; resident (\d+) KiB, (\d+) descriptors, (\d+) threads\n)");
+        R"(round (\d) of 2: exit 0; resident (\d+) KiB, heap (\d+) KiB, (\d+) descriptors, )"
+        R"((\d+) threads\n)");
     int rounds = 0;
     for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
         ++rounds;
         EXPECT_GT(std::stol((*it)[2]), 1000); // a process of this size holds over 1 MiB
-        EXPECT_GE(std::stoi((*it)[3]), 3);    // at least standard input, output and error
-        EXPECT_GE(std::stoi((*it)[4]), 1);
+        EXPECT_GT(std::stol((*it)[3]), 0);
+        EXPECT_LT(std::stol((*it)[3]), std::stol((*it)[2]) + 1024);
+        EXPECT_GE(std::stoi((*it)[4]), 3); // at least standard input, output and error
+        EXPECT_GE(std::stoi((*it)[5]), 1);
     }
     EXPECT_EQ(rounds, 2) << text;
 }

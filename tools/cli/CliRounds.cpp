@@ -39,8 +39,8 @@ std::string RoundsUsage() {
            "                      follow and report, then \"round K of N: exit C\"; the exit\n"
            "                      status is the worst of the rounds (stops after one of 2 or\n"
            "                      more)\n"
-           "  --report-resources  add the tool's resident memory, open descriptors and threads\n"
-           "                      to each round's line\n";
+           "  --report-resources  add the tool's resident memory, heap in use, open descriptors\n"
+           "                      and threads to each round's line\n";
 }
 
 int RunRounds(const CliOptions& o, std::FILE* out, const std::function<int()>& round) {
@@ -52,8 +52,8 @@ int RunRounds(const CliOptions& o, std::FILE* out, const std::function<int()>& r
             std::fprintf(out, "round %d of %d: exit %d", k, o.rounds, code);
             if (o.reportResources) {
                 const ProcessResources held = ReadProcessResources();
-                std::fprintf(out, "; resident %ld KiB, %d descriptors, %d threads",
-                             held.residentKiB, held.descriptors, held.threads);
+                std::fprintf(out, "; resident %ld KiB, heap %ld KiB, %d descriptors, %d threads",
+                             held.residentKiB, held.heapKiB, held.descriptors, held.threads);
             }
             std::fputc('\n', out);
             std::fflush(out);

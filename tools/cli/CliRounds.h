@@ -24,7 +24,8 @@ bool TakeRoundOption(const std::vector<std::string>& args, std::size_t& i, CliOp
 std::string RoundsUsage();
 
 // Runs `round` o.rounds times. After each round, when either option was given, prints
-// "round K of N: exit C" (with "; resident R KiB, D descriptors, T threads" when asked).
+// "round K of N: exit C" (with "; resident R KiB, heap H KiB, D descriptors, T threads" when
+// asked).
 // Stops after a round whose exit status is 2 or more (no device outcome: the next round would
 // end the same way). Returns the worst exit status of the rounds run.
 int RunRounds(const CliOptions& o, std::FILE* out, const std::function<int()>& round);
