@@ -66,9 +66,10 @@ std::string AsideName(const std::string& path) {
 } // namespace
 
 std::string SetAsideUnreadableStore(const std::string& path) {
+    // Only files: a folder in the store's place is left as it is, and the store then does not
+    // open.
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error)) ||
-        (fs::is_regular_file(path, error) && IsOwnStore(path)))
+    if (!fs::is_regular_file(path, error) || IsOwnStore(path))
         return {};
     const std::string aside = AsideName(path);
     fs::rename(path, aside, error);

@@ -8,8 +8,8 @@
 
 namespace lumicord {
 
-// Moves the file at `path` (with its journal files) aside when it exists and cannot be read as
-// a result store: to "<path>.unreadable-<yyyymmdd-hhmmss>", with "-<n>" added when that name is
+// Moves the regular file at `path` (with its journal files) aside when it cannot be read as a
+// result store: to "<path>.unreadable-<yyyymmdd-hhmmss>", with "-<n>" added when that name is
 // taken. Returns the new name; empty when nothing was moved.
 std::string SetAsideUnreadableStore(const std::string& path);
 

@@ -1,6 +1,7 @@
 // What a start does with the store file a killed run left: a readable store of ours (or an
-// empty file) is replaced, anything else is moved aside under a new name with its bytes kept;
-// either way the new store works.
+// empty file) is replaced, any other file is moved aside under a new name with its bytes kept;
+// either way the new store works. (A folder in its place is left alone and the store does not
+// open: CliProcess.AStoreThatCannotOpenEndsTheRun.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,14 +68,13 @@ TEST(StoreLeftover, AReadableStoreIsReplacedAnythingElseIsKeptAsideAndTheNewStor
         {"store cut short", [&](const std::string& p) { WriteAll(p, killed.substr(0, 6000)); },
          true},
         {"not a database", [](const std::string& p) { WriteAll(p, "my notes\n"); }, true},
-        {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, true},
     };
     for (const Leftover& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const std::string path = folder.File("data.mdb");
         c.make(path);
-        const std::string before = fs::is_regular_file(path) ? ReadAll(path) : "";
+        const std::string before = ReadAll(path);
         {
             CSqlManagement store(path);
             ASSERT_FALSE(store.Open());
@@ -88,10 +88,7 @@ TEST(StoreLeftover, AReadableStoreIsReplacedAnythingElseIsKeptAsideAndTheNewStor
                 const std::string aside = store.SetAsidePath();
                 EXPECT_EQ(aside.rfind(path + ".unreadable-", 0), 0u) << aside;
                 ASSERT_TRUE(fs::exists(aside));
-                if (fs::is_regular_file(aside))
-                    EXPECT_EQ(ReadAll(aside), before);
-                else
-                    EXPECT_TRUE(fs::is_directory(aside + "/inside"));
+                EXPECT_EQ(ReadAll(aside), before);
             }
         }
         EXPECT_FALSE(fs::exists(path));
