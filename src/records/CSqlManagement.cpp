@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/DiagnosticLog.h"
 #include "base/LanguageTables.h"
 #include "platform/FixedField.h"
 #include "platform/TextConversion.h"
 #include "records/ApInfoRow.h"
 #include "records/ApInfoText.h"
+#include "records/StoreLeftover.h"
 
 namespace lumicord {
 namespace {
@@ -38,10 +40,6 @@ std::u16string WideField(const char* field, std::size_t width) {
     return Utf8ToUtf16(FieldText(field, width));
 }
 
-void DeleteFile(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
 } // namespace
 
 CSqlManagement::CSqlManagement(std::string databasePath)
@@ -51,7 +49,13 @@ std::optional<std::string> CSqlManagement::Open() {
     std::lock_guard lock(m_lock);
     m_recordset.CloseQuery();
     m_database.Disconnect();
-    DeleteFile(m_databasePath);
+    // An earlier run that was killed left its file; one that is not a store of ours is kept.
+    m_setAsidePath = SetAsideUnreadableStore(m_databasePath);
+    if (!m_setAsidePath.empty())
+        WriteDiagnosticLine(__PRETTY_FUNCTION__, kDiagnosticError, __LINE__,
+                            "%s could not be read as a result store; kept as %s",
+                            m_databasePath.c_str(), m_setAsidePath.c_str());
+    DeleteStoreFiles(m_databasePath);
     std::error_code ec;
     if (!std::filesystem::exists(m_databasePath, ec) &&
         m_database.CreateDatabaseFile(m_connectionString) &&
@@ -73,7 +77,7 @@ CSqlManagement::~CSqlManagement() {
         m_recordset.CloseQuery();
         m_database.Disconnect();
     }
-    DeleteFile(m_databasePath);
+    DeleteStoreFiles(m_databasePath);
 }
 
 bool CSqlManagement::OpenDevice(const std::string& mac) {

@@ -51,8 +51,11 @@ public:
     // Makes a fresh store file (an earlier one is deleted first, and the file again at
     // destruction) and connects to it. Nothing when it is open; otherwise the text to show
     // the user, in the current language. A store that could not open stays usable: every
-    // operation on it fails.
+    // operation on it fails. A file found there that is not a readable store of ours (a run
+    // killed while writing it, or some other file) is moved aside rather than deleted.
     [[nodiscard]] std::optional<std::string> Open();
+    // Where the last Open moved such a file; empty when it moved none.
+    const std::string& SetAsidePath() const { return m_setAsidePath; }
 
     bool AddDevice(ap_discover_stu device);
     bool SetParaStatus(const std::string& mac, int code);
@@ -94,6 +97,7 @@ private:
     std::recursive_mutex m_lock;
     std::string m_databasePath;
     std::string m_connectionString;
+    std::string m_setAsidePath;
 };
 
 } // namespace lumicord

@@ -1,9 +1,14 @@
 #include "records/ResultLog.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumicord {
 namespace {
@@ -53,20 +58,33 @@ void CResultLog::WriteAt(const LocalTime& when, int kind, const std::string& mac
     if (!folderExisted && !std::filesystem::create_directories(dayFolder, error) &&
         !std::filesystem::is_directory(dayFolder, error))
         return;
-    if (!folderExisted || !std::filesystem::exists(path, error))
-        Append(path, "MAC\t\t\tType\t\tDate\n");
-    Append(path, record);
+    const bool header = !folderExisted || !std::filesystem::exists(path, error);
+    Append(path,
+           header ? std::string("MAC\t\t\tType\t\tDate\n\r\n") + record + "\r\n" : record + "\r\n");
 }
 
 void CResultLog::Append(const std::string& path, const std::string& text) {
-    if (text.empty())
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
         return;
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr)
-        return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fwrite("\r\n", 1, 2, file);
-    std::fclose(file);
+    // A run killed in the middle of a record by an older build, or a full disk, leaves a last
+    // line without its end: the next record starts on a line of its own.
+    struct stat info {};
+    char last = '\n';
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) != 1)
+        last = '\n';
+    const std::string whole = last == '\n' ? text : "\r\n" + text;
+    // One write() of the whole text: a process killed at any moment leaves all of it or none.
+    std::size_t done = 0;
+    while (done < whole.size()) {
+        const ssize_t n = ::write(fd, whole.data() + done, whole.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 } // namespace lumicord

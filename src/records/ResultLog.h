@@ -26,7 +26,8 @@ public:
     void WriteAt(const LocalTime& when, int kind, const std::string& mac, bool success);
 
 private:
-    // Appends `text` and CR LF; an empty text is not written. Called under the lock.
+    // Appends `text` with one write(), after a line end when the file's last line has none.
+    // Called under the lock.
     void Append(const std::string& path, const std::string& text);
 
     std::string m_logFolder;

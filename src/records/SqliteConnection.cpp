@@ -12,6 +12,7 @@ namespace lumicord {
 namespace {
 constexpr const char* kOneRunPragmas = "PRAGMA journal_mode=MEMORY;PRAGMA synchronous=OFF;";
 // Written into a new file so that it is a database from the first moment on.
+// (kDatabaseStamp in decimal).
 constexpr const char* kStampFile = "PRAGMA application_id=1280658765;";
 // Reading the schema tells a database file from any other file.
 constexpr const char* kCheckFile = "SELECT count(*) FROM sqlite_master;";

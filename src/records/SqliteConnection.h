@@ -12,6 +12,9 @@ struct sqlite3;
 
 namespace lumicord {
 
+// The application id every database file CreateFile makes carries.
+constexpr int kDatabaseStamp = 1280658765;
+
 class SqliteConnection {
 public:
     SqliteConnection() = default;

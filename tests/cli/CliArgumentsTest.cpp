@@ -143,3 +143,38 @@ TEST(CliArguments, EveryBadArgumentGetsOneLine) {
         EXPECT_EQ(p.errors, c.errors) << (c.args.empty() ? "(no arguments)" : c.args[0]);
     }
 }
+
+// --repeat and --report-resources belong to the three sending commands; a round count outside
+// 1..kMaxRounds is refused.
+TEST(CliArguments, RoundOptions) {
+    const std::vector<std::string> commands[] = {
+        {"send", "-i", "eth1", "--config", "c.xml", "--all"},
+        {"anti-theft", "-i", "eth1", "--lock-code", "K", "--disable", "--all"},
+        {"customize", "-i", "eth1", "--config", "c.xml", "--all"},
+    };
+    for (const auto& command : commands) {
+        std::vector<std::string> args = command;
+        args.insert(args.end(), {"--repeat", "20", "--report-resources"});
+        Parsed p = Parse(args);
+        ASSERT_TRUE(p.ok) << command[0] << ": " << (p.errors.empty() ? "" : p.errors[0]);
+        EXPECT_EQ(p.options.rounds, 20);
+        EXPECT_TRUE(p.options.roundsGiven);
+        EXPECT_TRUE(p.options.reportResources);
+        p = Parse(command);
+        EXPECT_EQ(p.options.rounds, 1);
+        EXPECT_FALSE(p.options.roundsGiven || p.options.reportResources);
+        for (const char* bad : {"0", "-3", "x", "2x", "100001", ""}) {
+            args = command;
+            args.insert(args.end(), {"--repeat", bad});
+            p = Parse(args);
+            EXPECT_FALSE(p.ok) << bad;
+            ASSERT_EQ(p.errors.size(), 1u) << bad;
+            EXPECT_EQ(p.errors[0].rfind("--repeat takes a number of rounds from 1 to 100000", 0),
+                      0u)
+                << p.errors[0];
+        }
+    }
+    Parsed p = Parse({"scan", "-i", "eth1", "--repeat", "2"});
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.errors[0], "unknown option: --repeat");
+}

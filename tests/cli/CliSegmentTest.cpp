@@ -242,6 +242,29 @@ TEST_F(CliSegment, SendFollowsASlowTransferToItsEndWhateverANeighbourReports) {
         << "the device did not receive the whole file";
 }
 
+// --repeat 3: three whole batches in one run, each reported with its device lines and a round
+// line, and each round's outcomes in the log.
+TEST_F(CliSegment, RepeatRunsAndReportsEachRound) {
+    StartSimulator({"-n", "2"});
+    ASSERT_TRUE(DiscoverAll(2));
+    const std::string config = (m_dir / "c.xml").string();
+    WriteWholeFile(config, PatternBytes(3000, 5));
+    const ToolRun run = Cli({"send", "-i", CVethSegment::AppInterface(), "--config", config,
+                             DeviceMacText(2), DeviceMacText(1), "--repeat", "3"});
+    EXPECT_EQ(run.code, ExitOk) << run.out << run.err;
+    std::string expected;
+    for (int round = 1; round <= 3; ++round)
+        for (int device : {2, 1, 0})
+            expected += device == 0 ? "round " + std::to_string(round) + " of 3: exit 0\n"
+                                    : DeviceMacText(device) +
+                                          "\tconfig: Operate success\tlogo: Wait operate\t"
+                                          "anti-theft: Wait operate\tresult: success\n";
+    EXPECT_EQ(run.out, expected);
+    const std::string log = ReadWholeFile(LogDir() / TodayFolder() / "Success.txt");
+    for (int device : {1, 2})
+        EXPECT_EQ(CountOccurrences(log, DeviceMacText(device) + "\tPARA_DATA\t"), 3) << log;
+}
+
 // A scan that finds more devices than the list holds lists as many as it holds and says so.
 TEST_F(CliSegment, ScanListsAtMostTheDeviceLimitAndSaysSo) {
     StartSimulator({"-n", "5"});

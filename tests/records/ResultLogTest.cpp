@@ -115,3 +115,15 @@ TEST_F(ResultLogTest, ConcurrentWritersGiveOneHeaderAndWholeRecords) {
         expected += kMac + "\tLOG_DATA\t2025-01-02 03:04:05\n\r\n";
     EXPECT_EQ(Read(Day("2025-01-02") / "Success.txt"), expected);
 }
+
+// A last line cut short (a run killed mid-record by an older build, a full disk) is ended
+// before the next record, so no record is glued to it.
+TEST_F(ResultLogTest, RecordAfterATornLastLineStartsOnALineOfItsOwn) {
+    m_log->WriteAt(At(2025, 6, 1, 8, 0, 0), ResultLogConfig, kMac, true);
+    const fs::path file = Day("2025-06-01") / "Success.txt";
+    const std::string whole = kHeader + kMac + "\tPARA_DATA\t2025-06-01 08:00:00\n\r\n";
+    std::ofstream(file, std::ios::binary | std::ios::app) << kMac << "\tPARA_";
+    m_log->WriteAt(At(2025, 6, 1, 8, 0, 1), ResultLogLogo, kMac, true);
+    EXPECT_EQ(Read(file),
+              whole + kMac + "\tPARA_\r\n" + kMac + "\tLOG_DATA\t2025-06-01 08:00:01\n\r\n");
+}

@@ -5,6 +5,7 @@
 #include "CliChecks.h"
 #include "CliContent.h"
 #include "CliCustomize.h"
+#include "CliRounds.h"
 #include "link/MacText.h"
 #include "link/TransmitJob.h"
 
@@ -120,6 +121,7 @@ bool ParseCliArguments(const std::vector<std::string>& args, CliOptions& o,
         } else if (sends && arg == "--all") {
             o.all = true;
         } else if (antiTheft && TakeAntiTheftOption(args, i, o.antiTheft, errors)) {
+        } else if (sends && TakeRoundOption(args, i, o, errors)) {
         } else if (!arg.empty() && arg[0] == '-') {
             errors.push_back("unknown option: " + ShownArgument(arg));
         } else if (!sends) {
@@ -164,16 +166,17 @@ std::string CliUsage(CliCommand command) {
                "                        --logo FILE --config FILE | --command TEXT)\n"
                "                        (--all | MAC...)\n"
                "Scans, then sends to the MACs given or to every device found, follows the batch\n"
-               "for up to 15 seconds and prints each device's statuses and result.\n"
+               "until every transfer has ended and prints each device's statuses and result.\n"
                "Every file is checked before the scan.\n"
                "Exit status: 0 every device succeeded, 1 some did not, 2 bad usage or a file\n"
                "missing, unreadable or empty, 3 another copy of the program is running,\n"
                "4 adapter not usable or no capture rights, 5 the data folder or the result\n"
-               "store (data.mdb) in it could not be made or opened.\n";
+               "store (data.mdb) in it could not be made or opened.\n" +
+               RoundsUsage();
     case CliCommand::AntiTheft:
-        return AntiTheftUsage();
+        return AntiTheftUsage() + RoundsUsage();
     case CliCommand::Customize:
-        return CustomizeUsage();
+        return CustomizeUsage() + RoundsUsage();
     case CliCommand::Sheet:
     case CliCommand::Configs:
         return ContentUsage(command);

@@ -27,6 +27,9 @@ struct CliOptions {
     bool cropCenter = false;       // customize: send the centre of a logo too large
     std::string dataFolder;        // ModifyXml/ and the like: the data folder (set by main)
     AntiTheftOptions antiTheft;
+    int rounds = 1;               // send, anti-theft, customize: --repeat N
+    bool roundsGiven = false;     // --repeat was given: each round ends with its line
+    bool reportResources = false; // --report-resources
 };
 
 enum CliExitCode : int {

@@ -105,9 +105,9 @@ std::string OutputFileProblem(const std::string& path) {
     }
     if (errno != ENOENT)
         return "cannot be written (" + SystemReason(errno) + ")";
-    std::string parent = std::filesystem::path(path).parent_path().string();
-    if (parent.empty())
-        parent = ".";
+    // Chosen, not assigned over: gcc 12 at -O3 misreads `parent = "."` as an overlapping copy.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string parent = folder.empty() ? std::string(".") : folder;
     if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return "its folder " + ShownArgument(parent) + " does not exist";
     if (::access(parent.c_str(), W_OK | X_OK) != 0)

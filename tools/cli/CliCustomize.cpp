@@ -6,6 +6,7 @@
 
 #include "CliChecks.h"
 #include "CliContent.h"
+#include "CliRounds.h"
 #include "CliSteps.h"
 #include "content/CustomizeApply.h"
 #include "content/LogoCropGeometry.h"
@@ -64,6 +65,8 @@ bool ParseCustomizeArguments(const std::vector<std::string>& args, std::size_t f
             o.cropCenter = true;
         else if (arg == "--all")
             o.all = true;
+        else if (TakeRoundOption(args, i, o, errors))
+            continue;
         else if (!arg.empty() && arg[0] == '-')
             errors.push_back("unknown option: " + ShownArgument(arg));
         else
@@ -95,8 +98,9 @@ std::string CustomizeUsage() {
     return "Usage: lumicord-cli customize -i ADAPTER [--logo FILE [--crop-center]]\n"
            "                              [--config FILE [--sheet SHEET.xls]] (--all | MAC...)\n"
            "Does what Apply on the device customization page does: sends the logo and/or a\n"
-           "configuration to the MACs given or to every device found, follows the batch for\n"
-           "up to 15 seconds and prints each device's statuses and result, as `send` does.\n"
+           "configuration to the MACs given or to every device found, follows the batch until\n"
+           "every transfer has ended and prints each device's statuses and result, as `send`\n"
+           "does.\n"
            "  --logo FILE      a PNG, JPEG or BMP logo; one of up to 229 x 51 pixels is sent\n"
            "                   as it is, a larger one is refused unless --crop-center is given\n"
            "  --crop-center    send the centre of a larger logo, cropped to 229 x 51 as the\n"

@@ -11,6 +11,7 @@
 
 #include "CliContent.h"
 #include "CliCustomize.h"
+#include "CliRounds.h"
 #include "link/AcTransmitManage.h"
 #include "link/BatchTarget.h"
 #include "link/ScanProgress.h"
@@ -52,7 +53,11 @@ const char* ResultText(DeviceResult result) {
 }
 
 std::string JsonText(const std::string& text) {
-    return "\"" + JsonStringEscape(text) + "\"";
+    // Appended in steps: gcc 12 at -O3 misreads "\"" + text as an overlapping copy.
+    std::string json(1, '"');
+    json += JsonStringEscape(text);
+    json += '"';
+    return json;
 }
 
 int CountRows(CSqlManagement& store) {
@@ -266,15 +271,18 @@ int RunCli(const CliOptions& options, AcTransmitManage& manager, CSqlManagement&
     case CliCommand::Scan:
         return RunScan(options, manager, store, out, err, timings);
     case CliCommand::Send:
-        return RunSend(options, manager, store, out, err, timings);
+        return RunRounds(options, out,
+                         [&] { return RunSend(options, manager, store, out, err, timings); });
     case CliCommand::Sheet:
         return RunSheet(options, manager, store, out, err, timings);
     case CliCommand::Configs:
         return RunConfigs(options, out, err);
     case CliCommand::AntiTheft:
-        return RunAntiTheft(options, manager, store, out, err, timings);
+        return RunRounds(options, out,
+                         [&] { return RunAntiTheft(options, manager, store, out, err, timings); });
     case CliCommand::Customize:
-        return RunCustomize(options, manager, store, out, err, timings);
+        return RunRounds(options, out,
+                         [&] { return RunCustomize(options, manager, store, out, err, timings); });
     case CliCommand::None:
         break;
     }

@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error->c_str());
             return ExitStore;
         }
+        if (!store.SetAsidePath().empty())
+            std::fprintf(stderr,
+                         "lumicord-cli: %s could not be read as a result store; kept as %s\n",
+                         store.DatabasePath().c_str(), store.SetAsidePath().c_str());
         CResultLog resultLog(data.folder + "Log/");
         AcTransmitManage manager(store, resultLog);
         exitCode = RunCli(options, manager, store, stdout, stderr);
