@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -30,9 +31,12 @@ namespace {
 constexpr std::size_t kCapacity = 16; // small, so that a short input fills the list
 constexpr MacAddress kAdapter = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
 
-void Check(bool holds) {
-    if (!holds)
+// Stops the run at a broken rule, naming its line.
+void Check(bool holds, int line = __builtin_LINE()) {
+    if (!holds) {
+        std::fprintf(stderr, "DiscoveryFramesFuzzer.cpp:%d: rule broken\n", line);
         __builtin_trap();
+    }
 }
 
 // The outcome frames and what each records, written out here rather than taken from the link.
@@ -43,22 +47,17 @@ struct Outcome {
 };
 
 std::optional<Outcome> ExpectedOutcome(std::uint16_t msgType, std::uint16_t opCode) {
-    switch ((msgType << 8) | opCode) {
-    case (1 << 8) | 6:
-        return Outcome{0, 2, true};
-    case (1 << 8) | 5:
-        return Outcome{0, 3, false};
-    case (2 << 8) | 8:
-        return Outcome{1, 2, true};
-    case (2 << 8) | 7:
-        return Outcome{1, 3, false};
-    case (3 << 8) | 10:
-        return Outcome{2, 2, true};
-    case (3 << 8) | 9:
-        return Outcome{2, 7, false};
-    default:
-        return std::nullopt;
-    }
+    static constexpr struct {
+        std::uint16_t msgType, opCode;
+        Outcome outcome;
+    } kOutcomes[] = {
+        {1, 6, {0, 2, true}},  {1, 5, {0, 3, false}}, {2, 8, {1, 2, true}},
+        {2, 7, {1, 3, false}}, {3, 10, {2, 2, true}}, {3, 9, {2, 7, false}},
+    };
+    for (const auto& row : kOutcomes)
+        if (row.msgType == msgType && row.opCode == opCode)
+            return row.outcome;
+    return std::nullopt;
 }
 
 bool IsValidDevice(const std::uint8_t* mac) {
