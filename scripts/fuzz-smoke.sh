@@ -22,11 +22,9 @@ declare -A corpus=(
     [fuzz_language_file]=language_file
     [fuzz_discovery_frames]=discovery_frames [fuzz_transfer_frames]=transfer_frames
 )
-# The workbook reader forks a child per input, and the discovery frames go through the store
-# and the day logs on disk, so they get fewer runs.
+# The workbook reader forks a child per input, so it gets fewer runs.
 declare -A options=(
     [fuzz_workbook]="-timeout=90 -rss_limit_mb=2048 -runs=$((runs / 4))"
-    [fuzz_discovery_frames]="-runs=$((runs / 4))"
     [fuzz_gif_blocks]="-max_len=8192"
     [fuzz_image_load]="-rss_limit_mb=2048"
 )
