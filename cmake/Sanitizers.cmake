@@ -13,7 +13,8 @@ if(LUMICORD_FUZZ)
         message(FATAL_ERROR "LUMICORD_FUZZ needs clang (CC=clang-14 CXX=clang++-14)")
     endif()
     # Everything is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+    # Optimised a little: unoptimised container code made a flood of frames cost 7 us each.
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
+                        -fno-sanitize-recover=undefined -O1)
     add_link_options(-fsanitize=address,undefined)
 endif()

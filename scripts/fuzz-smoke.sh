@@ -20,6 +20,7 @@ declare -A corpus=(
     [fuzz_workbook]=workbook [fuzz_gif_blocks]=gif [fuzz_image_load]=image
     [fuzz_xml_config]=xml_config [fuzz_json_config]=json_config
     [fuzz_language_file]=language_file
+    [fuzz_discovery_frames]=discovery_frames [fuzz_transfer_frames]=transfer_frames
 )
 # The workbook reader forks a child per input, so it gets fewer runs.
 declare -A options=(

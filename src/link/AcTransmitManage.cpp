@@ -44,7 +44,8 @@ template <class Routine> bool StartThread(std::thread& thread, Routine routine) 
 
 AcTransmitManage::AcTransmitManage(CSqlManagement& store, CResultLog& resultLog,
                                    std::size_t maxDevices)
-    : m_store(store), m_resultLog(resultLog), m_devices(maxDevices), m_transfers(store) {
+    : m_store(store), m_resultLog(resultLog), m_newReply(std::make_unique<CAutoResetEvent>()),
+      m_devices(maxDevices), m_transfers(store) {
     // Every running transfer keeps its file open: a thousand of them need more descriptors
     // than the usual soft limit of 1024.
     RaiseOpenFileLimit();
@@ -198,10 +199,14 @@ void AcTransmitManage::DispatchThread(CAutoResetEvent* newReply) {
         newReply->Wait();
         if (m_stopDispatch)
             break;
-        for (const LinkFrame& reply : m_replies.TakeAll())
-            HandleDiscoveryReply(reply);
+        DispatchReplies();
     }
     --m_runningThreads;
+}
+
+void AcTransmitManage::DispatchReplies() {
+    for (const LinkFrame& reply : m_replies.TakeAll())
+        HandleDiscoveryReply(reply);
 }
 
 void AcTransmitManage::HandleDiscoveryReply(const LinkFrame& reply) {

@@ -77,11 +77,18 @@ public:
     // Link threads running now (0, or 2 after a successful Init); for tests and tools.
     int RunningLinkThreads() const { return m_runningThreads.load(); }
 
+    // What the capture thread does with one frame it read on the adapter `adapterMac`: a
+    // discovery reply is queued for the dispatch thread, an outcome frame goes into the result
+    // log and the store at once, anything else is ignored. Also called without the threads,
+    // for frames from elsewhere (a fuzz target); never beside a running capture thread.
+    void HandleCaptured(const LinkFrame& frame, const MacAddress& adapterMac);
+    // What the dispatch thread does when woken: enters the devices of the queued replies.
+    void DispatchReplies();
+
 private:
     void CaptureThread(std::string device, MacAddress adapterMac, int stopFd,
                        CAutoResetEvent* listening);
     void DispatchThread(CAutoResetEvent* newReply);
-    void HandleCaptured(const LinkFrame& frame, const MacAddress& adapterMac);
     void HandleDiscoveryReply(const LinkFrame& reply);
 
     CSqlManagement& m_store;

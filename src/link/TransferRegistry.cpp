@@ -51,8 +51,14 @@ struct CTransferRegistry::State : CTransferStatus {
 
     bool RecordOutcome(StatusColumn column, const std::string& mac, int code) {
         std::lock_guard lock(outcomeLock);
-        lastOutcome[{mac, column}] = ++outcomeCount;
-        return WriteColumn(*store, column, mac, code);
+        ++outcomeCount;
+        // Only a device the store holds can have a transfer whose code the outcome must win
+        // over; remembering every address an outcome frame names would let a storm of forged
+        // ones grow the map without end.
+        const bool written = WriteColumn(*store, column, mac, code);
+        if (written)
+            lastOutcome[{mac, column}] = outcomeCount;
+        return written;
     }
 
     void Finished() {
@@ -133,6 +139,11 @@ bool CTransferRegistry::StopAll(std::chrono::milliseconds bound) {
 
 bool CTransferRegistry::RecordOutcome(StatusColumn column, const std::string& mac, int code) {
     return m_state->RecordOutcome(column, mac, code);
+}
+
+std::size_t CTransferRegistry::OutcomesKept() const {
+    std::lock_guard lock(m_state->outcomeLock);
+    return m_state->lastOutcome.size();
 }
 
 int CTransferRegistry::Running() const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,9 @@ public:
 
     // The capture thread's write of a device's outcome into the store.
     bool RecordOutcome(StatusColumn column, const std::string& mac, int code);
+    // Outcomes remembered to hold off a transmitter's own code: at most one per column of each
+    // device the store has held.
+    std::size_t OutcomesKept() const;
 
 private:
     struct State;

@@ -4,50 +4,13 @@
 #include <memory>
 
 #include "link/FileChunker.h"
+#include "link/FrameSources.h"
 #include "link/TransferPaths.h"
 #include "platform/FixedField.h"
 #include "records/OperateStatus.h"
 
 namespace lumicord {
 namespace {
-
-// A file's chunks as the path sends them.
-class CFileSource : public CFrameSource {
-public:
-    CFileSource(CFileChunker& file, const LinkFrame& templ, std::uint16_t expectedMsgType)
-        : m_file(file), m_frame(templ), m_expectedMsgType(expectedMsgType) {}
-
-    const LinkFrame* Next() override {
-        if (!m_file.NextChunk(m_frame))
-            return nullptr;
-        m_seqNo = m_frame.seq_no.get();
-        return &m_frame;
-    }
-    bool IsAcknowledgement(const LinkFrame& reply) const override {
-        return IsChunkAcknowledgement(reply, m_expectedMsgType, m_seqNo);
-    }
-    bool AtEnd() const override { return m_file.AtEnd(); }
-
-private:
-    CFileChunker& m_file;
-    LinkFrame m_frame;
-    std::uint16_t m_expectedMsgType;
-    std::uint16_t m_seqNo = 0;
-};
-
-// The anti-theft command: one frame.
-class CCommandSource : public CFrameSource {
-public:
-    explicit CCommandSource(const LinkFrame& frame) : m_frame(frame) {}
-    const LinkFrame* Next() override { return &m_frame; }
-    bool IsAcknowledgement(const LinkFrame& reply) const override {
-        return IsAntiTheftAcknowledgement(reply);
-    }
-    bool AtEnd() const override { return true; }
-
-private:
-    LinkFrame m_frame;
-};
 
 // Joins the shared path of the link's device: up to 10 tries 100 ms apart. Null when every
 // try failed or a stop was asked for.

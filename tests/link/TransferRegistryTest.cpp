@@ -94,3 +94,22 @@ TEST_F(TransferRegistry, StopAllEndsRunningTransfersAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
     EXPECT_EQ(registry.Running(), 0);
 }
+
+TEST_F(TransferRegistry, OutcomesOfAddressesTheStoreDoesNotHoldAreNotKept) {
+    CTransferRegistry registry(*m_store);
+    // A storm of outcome frames from ever new addresses: nothing to write, nothing kept.
+    for (int n = 0; n < 5000; ++n) {
+        MacAddress forged = {0x02, 0x10, 0x00, 0x00, 0x00, 0x00};
+        forged[4] = static_cast<std::uint8_t>(n >> 8);
+        forged[5] = static_cast<std::uint8_t>(n);
+        EXPECT_FALSE(registry.RecordOutcome(StatusColumn::Para, MacText(forged), OperateFail));
+    }
+    EXPECT_EQ(registry.OutcomesKept(), 0u);
+    // The device's outcomes are written and kept, one per column however often they come.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(registry.RecordOutcome(StatusColumn::Para, MacText(kDevice), OperateSuccess));
+        EXPECT_TRUE(registry.RecordOutcome(StatusColumn::Logo, MacText(kDevice), OperateFail));
+    }
+    EXPECT_EQ(registry.OutcomesKept(), 2u);
+    EXPECT_EQ(ParaStatus(), OperateSuccess);
+}

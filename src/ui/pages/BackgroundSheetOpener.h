@@ -2,9 +2,10 @@
 // answering (and the program can still be closed) while the user edits the sheet.
 //
 // Threading: Start, Running and the destructor are called on the UI thread. The opener runs
-// on a detached worker thread; its result is handed back through `context`'s event queue, so
-// `done` runs on the UI thread, and never once this object (or `context`) is gone: a sheet
-// still open when the page is destroyed is left to the user and its result dropped.
+// on a detached worker thread, which leaves its result under the link's lock and emits a
+// signal queued to an object of this opener's; `done` then runs on the UI thread, and never
+// once this object is gone: a sheet still open when the page is destroyed is left to the user
+// and its result dropped.
 #pragma once
 
 #include <functional>
@@ -13,15 +14,15 @@
 
 #include "content/SheetOpener.h"
 
-class QObject;
-
 namespace lumicord {
+
+class CSheetOpenedSignal;
 
 class CBackgroundSheetOpener {
 public:
     using Done = std::function<void(bool opened, const std::string& note)>;
 
-    explicit CBackgroundSheetOpener(QObject* context);
+    CBackgroundSheetOpener();
     ~CBackgroundSheetOpener();
     CBackgroundSheetOpener(const CBackgroundSheetOpener&) = delete;
     CBackgroundSheetOpener& operator=(const CBackgroundSheetOpener&) = delete;
@@ -33,7 +34,11 @@ public:
 
 private:
     struct Link;
+    void Deliver();
+
     std::shared_ptr<Link> m_link;
+    std::unique_ptr<CSheetOpenedSignal> m_signal;
+    Done m_done;
     bool m_running = false;
 };
 

@@ -74,7 +74,7 @@ CDeviceCustomizationDlg::CDeviceCustomizationDlg(std::unique_ptr<CBatchTarget> t
       m_dataFolder(services.dataFolder), m_opener([](const std::string& path, std::string& note) {
           return OpenWithDesktopApplication(path, note);
       }),
-      m_target(std::move(target)), m_store(services.store), m_sheetOpener(this) {
+      m_target(std::move(target)), m_store(services.store) {
     TranslateWindow(this);
     SetFill(MakeColorRef(255, 255, 255));
     StyleCustomizationPage(*this);

@@ -22,7 +22,10 @@ bool SizeAllowed(QSize size) {
 
 } // namespace
 
-CTPicture::CTPicture(QWidget* parent) : QWidget(parent) {}
+CTPicture::CTPicture(QWidget* parent) : QWidget(parent) {
+    connect(this, &CTPicture::frameReady, this, qOverload<>(&QWidget::update),
+            Qt::QueuedConnection);
+}
 
 CTPicture::~CTPicture() {
     Unload();
@@ -243,7 +246,7 @@ bool CTPicture::WaitForStop(int ms) {
 void CTPicture::RequestRepaint() {
     // Queued to the control's thread; pending calls go with the control when it is destroyed,
     // and the thread has been joined by then.
-    QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    emit frameReady();
 }
 
 void CTPicture::paintEvent(QPaintEvent*) {

@@ -1,6 +1,6 @@
 // A picture control that shows a GIF, BMP or JPEG file and plays an animated GIF. A thread of
 // its own keeps the frames' timing and composes each frame into an off-screen picture under a
-// lock, then queues a repaint; painting, on the user-interface thread, copies that picture to
+// lock, then signals a repaint; painting, on the user-interface thread, copies that picture to
 // the control. While the user-interface thread is busy the control shows no change; once it
 // paints again it shows the frame that is due then, not the ones it missed.
 #pragma once
@@ -67,6 +67,11 @@ public:
     void ShowFrame(std::size_t index);
     void DisposeFrame(std::size_t index);
     void StartOver();
+
+signals:
+    // A new frame is in the off-screen picture; emitted on the animation thread and queued
+    // to the control's, which repaints.
+    void frameReady();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
