@@ -144,8 +144,22 @@ void CSimEngine::Handle(std::size_t index, const LinkFrame& in, Clock::time_poin
 }
 
 void CSimEngine::Queue(const std::vector<OutFrame>& out, Clock::time_point now) {
-    for (const OutFrame& item : out)
+    // A reply due now goes straight out unless a frame due earlier still waits, so the frames
+    // keep the order of their deadlines. A stray flood of thousands then costs one send per
+    // frame; queued, each frame was copied into the queue and moved through it whole, which
+    // held every device's replies back for seconds in a slow (sanitizer) build.
+    bool direct = m_pending.empty() || m_pending.top().due > now;
+    for (const OutFrame& item : out) {
+        if (direct && item.delayMs <= 0) {
+            if (SendOne(item))
+                continue;
+            // Tried again like a queued frame; the rest follow it through the queue.
+            direct = false;
+            m_pending.push({now + std::chrono::milliseconds(1), m_order++, item, 1});
+            continue;
+        }
         m_pending.push({now + std::chrono::milliseconds(item.delayMs), m_order++, item});
+    }
 }
 
 bool CSimEngine::SendOne(const OutFrame& out) {
