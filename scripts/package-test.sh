@@ -193,7 +193,7 @@ say "data.mdb was in $data while the tool ran; the daily log $(cd "$data" && ls 
 # data folder, so a purge leaves nothing behind.
 root_home=$work/root-home
 mkdir -p "$root_home"
-ip netns exec "$ns" env HOME="$root_home" -u XDG_DATA_HOME /usr/bin/lumicord-cli scan -i lpkg-a \
+ip netns exec "$ns" env -u XDG_DATA_HOME HOME="$root_home" /usr/bin/lumicord-cli scan -i lpkg-a \
     >"$work/root-scan.txt" 2>&1 || fail "scan as root: $(cat "$work/root-scan.txt")"
 [ -d "$root_home/.local/share/lumicord/Log" ] || fail "root's scan made no data folder in $root_home"
 left=$(find /usr/lib/lumicord /usr/share/lumicord -newer "$work/files" | head -5)
