@@ -1,6 +1,7 @@
 // The desktop program as a person runs it, under Xvfb in the segment's namespace, killed with
-// SIGKILL in a scan and while discovery fills its store (both seen on the wire), then started
-// again: it opens a new store and a scan driven by real clicks (xdotool) fills it.
+// SIGKILL in a scan and while discovery fills its store (both seen on the wire) and in an
+// anti-theft batch once some outcomes are logged, then started again: it opens a new store and
+// a scan (or a batch) driven by real clicks (xdotool) runs to its end; no daily log line is torn.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "FrameWait.h"
+#include "LogRecordCheck.h"
 #include "ShellRun.h"
 #include "TempFolder.h"
 #include "VethTest.h"
@@ -37,6 +39,18 @@ namespace {
 // control's rectangle centre.
 constexpr const char* kAdapterListAt = "409 258";
 constexpr const char* kStartScanAt = "409 320";
+// The devices page at (0, 48): its Anti-Theft Protection button and the grid's header box
+// (the grid at (24, 92), its first column 63 wide, its header row 38 high).
+constexpr const char* kAntiTheftAt = "251 84";
+constexpr const char* kTickAllAt = "55 159";
+// The anti-theft page, centred at (198, 57) with its switch on: lock code, confirm lock code,
+// AC name and Apply.
+constexpr const char* kLockCodeAt = "451 157";
+constexpr const char* kConfirmLockCodeAt = "451 193";
+constexpr const char* kAcNameAt = "451 327";
+constexpr const char* kApplyAt = "563 456";
+// OK in a note window.
+constexpr const char* kNoteOkAt = "365 141";
 // The devices of the run after the kill: addresses no killed run's store can hold.
 constexpr const char* kNewDevices = "02:00:00:00:70:01";
 
@@ -159,24 +173,78 @@ protected:
                                 (m_program.parent_path() / "program.txt").string());
     }
 
+    // The first visible window named by `pattern`; empty when there is none.
+    std::string FindWindow(const std::string& pattern, bool wait) {
+        std::string window = X("xdotool search " + std::string(wait ? "--sync " : "") +
+                               "--onlyvisible --name '" + pattern + "'");
+        window = window.substr(0, window.find('\n'));
+        if (window.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        return window;
+    }
+
+    void Click(const std::string& window, const char* at) {
+        X("xdotool mousemove --window " + window + " " + at + " click 1");
+    }
+
     // Waits for the main window, picks the program's end of the pair in the adapter list (the
     // second entry) and presses Start Scan.
     bool StartScan() {
-        std::string window = X("xdotool search --sync --onlyvisible --name '^Lumicord$'");
-        window = window.substr(0, window.find('\n'));
-        if (window.empty() || window.find_first_not_of("0123456789") != std::string::npos) {
-            ADD_FAILURE() << "no main window on " << m_display << ": " << window;
+        m_window = FindWindow("^Lumicord$", true);
+        if (m_window.empty()) {
+            ADD_FAILURE() << "no main window on " << m_display;
             return false;
         }
-        X("xdotool windowactivate --sync " + window);
-        X("xdotool mousemove --window " + window + " " + kAdapterListAt + " click 1");
+        X("xdotool windowactivate --sync " + m_window);
+        Click(m_window, kAdapterListAt);
         X("xdotool key --delay 100 Down Return");
-        X("xdotool mousemove --window " + window + " " + kStartScanAt + " click 1");
+        Click(m_window, kStartScanAt);
+        return true;
+    }
+
+    // Presses OK in the note window shown now (within `timeout`) and waits until it is gone.
+    bool AnswerNote(std::chrono::milliseconds timeout) {
+        std::string note;
+        if (!WaitUntil([&] { return !(note = FindWindow("^Note$", false)).empty(); }, timeout))
+            return false;
+        Click(note, kNoteOkAt);
+        return WaitUntil([&] { return FindWindow("^Note$", false).empty(); }, 10s);
+    }
+
+    // After StartScan: once the scan has ended, ticks all devices and sends them the anti-theft
+    // command with lock code and AC name.
+    bool StartAntiTheftBatch() {
+        // The button does nothing while the scan runs; once it has ended, with nothing ticked,
+        // it says "Please select the devices!" in a note.
+        if (!WaitUntil(
+                [&] {
+                    Click(m_window, kAntiTheftAt);
+                    return AnswerNote(1s);
+                },
+                60s)) {
+            ADD_FAILURE() << "the scan did not end";
+            return false;
+        }
+        Click(m_window, kTickAllAt);
+        Click(m_window, kAntiTheftAt);
+        for (const auto& [at, text] :
+             {std::pair{kLockCodeAt, "K7"}, std::pair{kConfirmLockCodeAt, "K7"},
+              std::pair{kAcNameAt, "ac1"}}) {
+            Click(m_window, at);
+            X(std::string("xdotool type --delay 50 ") + text);
+        }
+        Click(m_window, kApplyAt);
+        // "Are you sure you want to apply configuration?"
+        if (!AnswerNote(10s)) {
+            ADD_FAILURE() << "no confirmation after Apply";
+            return false;
+        }
         return true;
     }
 
     TempFolder m_folder;
     fs::path m_program;
+    std::string m_window; // the main window
     pid_t m_xvfb = -1;
     std::string m_display;
 };
@@ -228,4 +296,50 @@ TEST_F(DesktopKillSegment, KilledInAScanTheProgramStartsAgainAndScans) {
         m_segment->Stop(program);
         m_segment->Stop(sim);
     }
+}
+
+TEST_F(DesktopKillSegment, KilledInABatchTheProgramStartsAgainAndRunsABatch) {
+    const fs::path dir = m_program.parent_path();
+    const fs::path store = dir / "data.mdb";
+    const fs::path copy = dir / "copy.mdb";
+    // Devices 11-20 acknowledge 3 s late: the batch still runs when the first outcomes are in.
+    pid_t sim = m_segment->Spawn({LUMICORD_DEVSIM_PATH, "-i", CVethSegment::DeviceInterface(), "-n",
+                                  "20", "--fault", "ack-delay=3000@11-20"},
+                                 (dir / "devsim.txt").string());
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadFile(dir / "devsim.txt").find("devices on") != std::string::npos; }, 10s));
+    pid_t program = StartProgram();
+    ASSERT_TRUE(StartScan()) << ReadFile(dir / "program.txt");
+    ASSERT_TRUE(StartAntiTheftBatch()) << ReadFile(dir / "program.txt");
+    LogCheck logs;
+    const bool reached =
+        WaitUntil([&] { return (logs = CheckLogs(dir / "Log")).success + logs.fail >= 5; }, 60s);
+    ::kill(program, SIGKILL);
+    EXPECT_EQ(m_segment->Stop(program), -1);
+    ASSERT_TRUE(reached) << ReadFile(dir / "program.txt");
+    m_segment->Stop(sim);
+    logs = CheckLogs(dir / "Log");
+    EXPECT_EQ(logs.faults, std::vector<std::string>{});
+    EXPECT_LT(logs.success + logs.fail, 20) << "the batch had ended before the kill";
+    const int successAfterKill = logs.success;
+    std::printf("desktop killed in a batch: %d outcomes logged; left data.mdb %s\n",
+                logs.success + logs.fail, fs::exists(store) ? "behind" : "none");
+
+    // Started again against 20 devices that answer at once: a new store that the scan fills,
+    // and a batch with one success record per device.
+    sim = StartDevices(20, kNewDevices);
+    program = StartProgram();
+    ASSERT_TRUE(StartScan());
+    EXPECT_TRUE(WaitUntil([&] { return StoreRows(store, copy) == 20; }, 60s))
+        << "rows: " << StoreRows(store, copy) << "\n"
+        << ReadFile(dir / "program.txt");
+    ASSERT_TRUE(StartAntiTheftBatch()) << ReadFile(dir / "program.txt");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return (logs = CheckLogs(dir / "Log")).success - successAfterKill >= 20; }, 60s))
+        << "success records: " << logs.success - successAfterKill;
+    m_segment->Stop(program);
+    m_segment->Stop(sim);
+    logs = CheckLogs(dir / "Log");
+    EXPECT_EQ(logs.faults, std::vector<std::string>{});
+    EXPECT_EQ(logs.success - successAfterKill, 20);
 }
