@@ -23,12 +23,14 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "VethSegment.h"
 #include "link/LinkEndpoint.h"
 #include "platform/WakeupFd.h"
 
 using namespace lumicord;
 using namespace lumicord::testing;
+using lumicord::bench::ForkExec;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -44,25 +46,6 @@ struct Paths {
 
 double TimevalSeconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
-// Starts `argv` in this thread's network namespace, output into `outputPath`.
-pid_t ForkExec(const std::vector<std::string>& argv, const std::string& outputPath) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
 }
 
 struct ChildUsage {

@@ -18,9 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "VethSegment.h"
 
 using namespace lumicord::testing;
+using lumicord::bench::ForkExec;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -63,29 +65,6 @@ std::vector<Round> ReadRounds(const std::string& path) {
         }
     }
     return rounds;
-}
-
-// Starts `argv` in this thread's network namespace, output into `outputPath`, with the
-// single-instance lock in `runtimeDir`, so that no other run of the program on the machine
-// holds it.
-pid_t ForkExec(const std::vector<std::string>& argv, const std::string& outputPath,
-               const std::string& runtimeDir) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
 }
 
 int CountLinesWith(const std::string& path, const std::string& needle) {
