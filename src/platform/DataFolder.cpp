@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/FileBytes.h"
+#include "platform/IniFile.h"
 #include "platform/InstalledProgram.h"
 
 namespace lumicord {
@@ -43,19 +45,6 @@ bool MakeFolder(const std::string& path, mode_t mode, std::string& failedPath,
     }
 }
 
-// Reads the whole of `path`; empty when it is missing or unreadable.
-std::string ReadAll(const std::string& path) {
-    std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    return bytes;
-}
-
 // Writes `bytes` to `path` unless it exists: the user's file is never replaced.
 bool CreateOnce(const std::string& path, const std::string& bytes, std::string& reason) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -65,18 +54,11 @@ bool CreateOnce(const std::string& path, const std::string& bytes, std::string& 
         reason = Reason(errno);
         return false;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            reason = Reason(errno);
-            ::close(fd);
-            ::unlink(path.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!WriteAll(fd, bytes)) {
+        reason = Reason(errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
     }
     ::close(fd);
     return true;
@@ -134,7 +116,10 @@ DataFolderResult PrepareDataFolder(const std::string& dataFolder,
     }
     if (WithSlash(dataFolder) != WithSlash(programDirectory)) {
         const std::string target = dataFolder + kTemplateFileName;
-        if (!CreateOnce(target, ReadAll(programDirectory + kTemplateFileName), result.error)) {
+        if (!CreateOnce(
+                target,
+                ReadRegularFile(programDirectory + kTemplateFileName, CIniFile::kMaxFileBytes),
+                result.error)) {
             result.folder = target;
             return result;
         }

@@ -1,11 +1,7 @@
 #include "platform/IniFile.h"
 
-#include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/CaseFolding.h"
+#include "platform/FileBytes.h"
 #include "platform/TextConversion.h"
 
 namespace lumicord {
@@ -35,29 +31,6 @@ std::u16string_view StripQuotes(std::u16string_view value) {
     return value;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    std::string bytes;
-    // Non-blocking open so that a FIFO in place of the file cannot hang us; only regular files
-    // are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        char buffer[65536];
-        while (bytes.size() < CIniFile::kMaxFileBytes) {
-            const std::size_t want =
-                std::min(sizeof buffer, CIniFile::kMaxFileBytes - bytes.size());
-            const ssize_t got = ::read(fd, buffer, want);
-            if (got <= 0)
-                break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
-
 } // namespace
 
 std::u16string DecodeProfileText(std::string_view bytes) {
@@ -82,7 +55,7 @@ std::u16string DecodeProfileText(std::string_view bytes) {
 }
 
 CIniFile CIniFile::Load(const std::string& path) {
-    return Parse(ReadFileBytes(path));
+    return Parse(ReadRegularFile(path, kMaxFileBytes));
 }
 
 CIniFile CIniFile::Parse(std::string_view bytes) {

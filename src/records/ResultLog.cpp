@@ -1,6 +1,5 @@
 #include "records/ResultLog.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/FileBytes.h"
 
 namespace lumicord {
 namespace {
@@ -75,15 +76,7 @@ void CResultLog::Append(const std::string& path, const std::string& text) {
         last = '\n';
     const std::string whole = last == '\n' ? text : "\r\n" + text;
     // One write() of the whole text: a process killed at any moment leaves all of it or none.
-    std::size_t done = 0;
-    while (done < whole.size()) {
-        const ssize_t n = ::write(fd, whole.data() + done, whole.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(fd, whole);
     ::close(fd);
 }
 
