@@ -170,24 +170,15 @@ TEST_F(ManagerSegment, OutcomeFramesReachTheLogAndTheStore) {
 // to them; a genuine reply after them is entered.
 TEST_F(ManagerSegment, RepliesFromAddressesNoDeviceHasAreIgnored) {
     ASSERT_TRUE(m_manager->Init());
-    auto wire = CLinkEndpoint::Open(CVethSegment::DeviceInterface(), 1, EndpointUse::TransferPath);
-    ASSERT_TRUE(wire);
     const MacAddress genuine = {0x02, 0x00, 0x00, 0x00, 0x0a, 0x01};
-    const MacAddress sources[] = {
+    SendDiscoveryReplies({
         {0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
         {0x01, 0x00, 0x5e, 0x00, 0x00, 0x01},
         {0x33, 0x33, 0x00, 0x00, 0x00, 0x01},
         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
         CVethSegment::AppMac(),
         genuine,
-    };
-    for (const MacAddress& source : sources) {
-        LinkFrame reply = BuildFrameTemplate(CVethSegment::AppMac(), source);
-        reply.msg_type.set(MsgDiscover);
-        reply.op_code.set(OpReply);
-        EncodeDevInfo(reply, {"forged", "forged-5G", "k2", "k5"});
-        ASSERT_TRUE(wire->Send(reply));
-    }
+    });
     // Replies are handled in arrival order: once the genuine one is in, the others were seen.
     ap_info_stu row;
     ASSERT_TRUE(WaitFor([&] { return Row(MacText(genuine), row); }, 5s));

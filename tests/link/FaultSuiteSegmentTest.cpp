@@ -272,19 +272,10 @@ bool FaultSuite::Discover(int count, bool forge) {
 
 // Replies from addresses no device has: broadcast, multicast, all zeros, the adapter's own.
 void FaultSuite::ForgeDiscoveryReplies() {
-    auto wire = CLinkEndpoint::Open(CVethSegment::DeviceInterface(), 1, EndpointUse::TransferPath);
-    ASSERT_TRUE(wire);
-    const MacAddress sources[] = {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
-                                  {0x01, 0x00, 0x5e, 0x00, 0x00, 0x01},
-                                  {0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-                                  CVethSegment::AppMac()};
-    for (const MacAddress& source : sources) {
-        LinkFrame reply = BuildFrameTemplate(CVethSegment::AppMac(), source);
-        reply.msg_type.set(MsgDiscover);
-        reply.op_code.set(OpReply);
-        EncodeDevInfo(reply, {"forged", "forged-5G", "k2", "k5"});
-        ASSERT_TRUE(wire->Send(reply));
-    }
+    SendDiscoveryReplies({{0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
+                          {0x01, 0x00, 0x5e, 0x00, 0x00, 0x01},
+                          {0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+                          CVethSegment::AppMac()});
 }
 
 // The neighbour, which is not in the batch, reports failures of every conversation the batch
@@ -313,11 +304,7 @@ void FaultSuite::RunBatch(const Mode& mode, const BatchKind& kind, std::uint64_t
     ASSERT_TRUE(writes.Ready());
     m_log = std::make_unique<CResultLog>((m_dir / "Log").string() + "/");
     m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log);
-    std::vector<local_adapter_stu> adapters;
-    m_manager->RefreshAdapters(adapters);
-    for (const local_adapter_stu& adapter : adapters)
-        if (std::strcmp(adapter.adapter_name, CVethSegment::AppInterface()) == 0)
-            m_manager->ChooseAdapter(adapter);
+    ChooseAppAdapter(*m_manager);
     ASSERT_EQ(m_manager->AdapterMac(), CVethSegment::AppMac());
 
     const int onSegment = mode.hostile ? kNeighbour : kDevices;

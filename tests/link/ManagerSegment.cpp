@@ -6,9 +6,31 @@
 #include <list>
 #include <thread>
 
+#include "link/LinkEndpoint.h"
+#include "link/LinkFrame.h"
 #include "platform/TextConversion.h"
 
 namespace lumicord::testing {
+
+void ChooseAppAdapter(AcTransmitManage& manager) {
+    std::vector<local_adapter_stu> adapters;
+    manager.RefreshAdapters(adapters);
+    for (const local_adapter_stu& adapter : adapters)
+        if (std::strcmp(adapter.adapter_name, CVethSegment::AppInterface()) == 0)
+            manager.ChooseAdapter(adapter);
+}
+
+void SendDiscoveryReplies(const std::vector<MacAddress>& sources) {
+    auto wire = CLinkEndpoint::Open(CVethSegment::DeviceInterface(), 1, EndpointUse::TransferPath);
+    ASSERT_TRUE(wire);
+    for (const MacAddress& source : sources) {
+        LinkFrame reply = BuildFrameTemplate(CVethSegment::AppMac(), source);
+        reply.msg_type.set(MsgDiscover);
+        reply.op_code.set(OpReply);
+        EncodeDevInfo(reply, {"forged", "forged-5G", "k2", "k5"});
+        ASSERT_TRUE(wire->Send(reply));
+    }
+}
 
 void ManagerSegment::SetUp() {
     VethTest::SetUp();
@@ -20,11 +42,7 @@ void ManagerSegment::SetUp() {
     ASSERT_FALSE(m_store->Open());
     m_log = std::make_unique<CResultLog>(LogDir().string() + "/");
     m_manager = std::make_unique<AcTransmitManage>(*m_store, *m_log);
-    std::vector<local_adapter_stu> adapters;
-    m_manager->RefreshAdapters(adapters);
-    for (const local_adapter_stu& adapter : adapters)
-        if (std::strcmp(adapter.adapter_name, CVethSegment::AppInterface()) == 0)
-            m_manager->ChooseAdapter(adapter);
+    ChooseAppAdapter(*m_manager);
     ASSERT_STREQ(m_manager->CaptureDeviceName(), CVethSegment::AppInterface());
     ASSERT_EQ(m_manager->AdapterMac(), CVethSegment::AppMac());
 }

@@ -65,6 +65,11 @@ protected:
     std::unique_ptr<AcTransmitManage> m_manager;
 };
 
+// Points `manager` at the program's end of the segment (the adapter it lists by that name).
+void ChooseAppAdapter(AcTransmitManage& manager);
+// Sends the program's end a discovery reply from each of `sources`, from the devices' end.
+void SendDiscoveryReplies(const std::vector<MacAddress>& sources);
+
 // Polls `done` every 20 ms until it holds or `timeout` passes.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
